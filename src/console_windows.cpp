@@ -1,0 +1,51 @@
+// Console services on the Windows console.
+//
+// Clearing hands "cls" to the command processor; waiting reads one key with
+// _getch, which neither echoes nor waits for Enter and changes no console
+// mode that outlives the call. Both apply only where there is a console:
+// piped output is never cleared, and a process without a console does not
+// wait.
+
+#include <conio.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "console.h"
+
+namespace {
+
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+bool HasConsoleInput() {
+  const HANDLE input =
+      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  DWORD mode = 0;
+  const bool console = GetConsoleMode(input, &mode) != 0;
+  CloseHandle(input);
+  return console;
+}
+
+}  // namespace
+
+void ClearScreen(std::ostream& out) {
+  static const bool console = IsConsole(STD_OUTPUT_HANDLE);
+  if (console) {
+    out.flush();  // what was written before the clearing goes first
+    static_cast<void>(std::system("cls"));
+  }
+}
+
+void WaitKey(std::ostream& out) {
+  out.flush();
+  if (HasConsoleInput()) {
+    static_cast<void>(_getch());
+  }
+}

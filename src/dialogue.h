@@ -1,0 +1,14 @@
+#ifndef WEEKDAY_DIALOGUE_H
+#define WEEKDAY_DIALOGUE_H
+
+#include <istream>
+#include <ostream>
+
+// The cycles of the dialogue and its farewell, on the streams given: each
+// cycle calls `clear`, shows the banner, reads a date from `in`, writes it
+// with its weekday and asks whether to go on. On any answer but Y or y, and
+// when a date or an answer cannot be read, writes the farewell once and
+// flushes `out`. Returns after the farewell.
+void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&));
+
+#endif

@@ -1,0 +1,17 @@
+// weekday: tells the day of the week of any date typed at the console.
+
+#include <cstdlib>
+#include <iostream>
+
+#include "console.h"
+#include "dialogue.h"
+
+// Runs the dialogue on the console until the user stops, waits for one key
+// and ends the process. Every ending has exit status 1.
+[[noreturn]] void Menu() {
+  Dialogue(std::cin, std::cout, ClearScreen);
+  WaitKey(std::cout);
+  std::exit(1);
+}
+
+int main() { Menu(); }

@@ -1,0 +1,79 @@
+#include "calc_week.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+struct Case {
+  std::int32_t year, month, day, week;
+};
+
+TEST(CalcWeek, KnownDatesAndUncheckedInputs) {
+  const Case cases[] = {
+      {2014, 9, 27, 6},  // Saturday
+      {2000, 1, 1, 6},   // January counts as month 13 of 1999
+      {2000, 2, 29, 2},   {2024, 2, 29, 4}, {1900, 3, 1, 4}, {1582, 10, 16, 6},  // Saturday
+      {1582, 10, 15, 5},  // Friday: the first Gregorian day, one before the 16th
+      {1582, 10, 4, 1},   // Monday, proleptic Gregorian
+      {1500, 12, 25, 2},  {1582, 1, 1, 5},  {0, 1, 1, 6},  // year 0 is 1 BC
+      {-150, 6, 10, 1},   {-1, 12, 31, 5},                 // the day before 0-1-1
+      {2014, 0, 0, 4},                                     // no range check
+      {2014, 13, 40, 1},                                   // month 13 is not shifted
+      {2014, -9, -27, 3},                                  // a date typed with hyphens
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CalcWeek(c.year, c.month, c.day), c.week) << c.year << '-' << c.month << '-' << c.day;
+  }
+}
+
+// Every real date of the years -32767..32767 against the standard library's
+// proleptic Gregorian calendar, which uses the same year numbering.
+TEST(CalcWeek, AgreesWithChronoOnEveryRealDate) {
+  using namespace std::chrono;
+  int mismatches = 0;
+  for (int y = -32767; y <= 32767; ++y) {
+    for (unsigned m = 1; m <= 12; ++m) {
+      const auto last = year_month_day_last{year{y}, month_day_last{month{m}}}.day();
+      for (unsigned d = 1; d <= static_cast<unsigned>(last); ++d) {
+        const auto expected =
+            static_cast<std::int32_t>(weekday{sys_days{year{y} / month{m} / day{d}}}.c_encoding());
+        const auto got = CalcWeek(y, static_cast<std::int32_t>(m), static_cast<std::int32_t>(d));
+        if (got != expected && ++mismatches <= 10) {
+          ADD_FAILURE() << y << '-' << m << '-' << d << ": " << got << " instead of " << expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// Consecutive days give consecutive weekdays across the boundaries where a
+// truncating century split would break: February into March of years whose
+// shifted year is a negative multiple of 100, or just beside one.
+TEST(CalcWeek, LastOfFebruaryAndFirstOfMarchAreConsecutive) {
+  for (const std::int32_t year : {-100, -199, -200, -201, -300, -400, 0, 100, 400}) {
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const std::int32_t last = CalcWeek(year, 2, leap ? 29 : 28);
+    EXPECT_EQ(CalcWeek(year, 3, 1), (last + 1) % 7) << year;
+  }
+}
+
+TEST(CalcWeek, ExtremeInputsStayInRange) {
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t values[] = {lo, lo + 1, -13, -1, 0, 1, 2, 3, 12, 13, 14, hi - 1, hi};
+  for (const auto year : values) {
+    for (const auto month : values) {
+      for (const auto day : values) {
+        const std::int32_t week = CalcWeek(year, month, day);
+        EXPECT_TRUE(week >= 0 && week <= 6) << year << ' ' << month << ' ' << day;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The dialogue of the real binary, byte for byte, through pipes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "process.h"
+
+namespace {
+
+const std::string banner = "\n\n       =========== Calculate any day of the week =========== ";
+const std::string prompt = "\n\n\t\t Enter year month day: ";
+const std::string question = "\n\n\t\t Do you want to continue( Y/N ): ";
+const std::string farewell = "\n\n\t\t Thank U.";
+
+std::string Result(const std::string& date) { return "\n\n\t\t " + date; }
+
+// One cycle that shows a result and asks whether to go on.
+std::string Cycle(const std::string& date) { return banner + prompt + Result(date) + question; }
+
+// A cycle whose date cannot be read.
+const std::string unread = banner + prompt;
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+void ExpectDialogue(const Case& c) {
+  const Outcome run = RunPiped(c.input);
+  EXPECT_FALSE(run.timedout) << c.name;
+  EXPECT_TRUE(run.exited) << c.name;
+  EXPECT_EQ(run.status, 1) << c.name;
+  EXPECT_EQ(run.out, OnStdout(c.output)) << c.name;
+  EXPECT_EQ(run.err, "") << c.name;
+}
+
+TEST(PipeDialogue, ExactBytesOfOneCycle) {
+  const Outcome run = RunPiped("2014 9 27\nn\n");
+  EXPECT_EQ(run.out, OnStdout("\n\n       =========== Calculate any day of the week =========== "
+                              "\n\n\t\t Enter year month day: "
+                              "\n\n\t\t 2014-9-27: Saturday"
+                              "\n\n\t\t Do you want to continue( Y/N ): "
+                              "\n\n\t\t Thank U."));
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(PipeDialogue, DatesAndAnswers) {
+  const Case cases[] = {
+      {"date over three lines", "2014\n9\n27\nn\n", Cycle("2014-9-27: Saturday") + farewell},
+      {"month shown as entered", "2000 1 1\nN\n", Cycle("2000-1-1: Saturday") + farewell},
+      {"negative year", "-150 6 10\nn\n", Cycle("-150-6-10: Monday") + farewell},
+      {"signs and tabs", "\t+2014 \t +09 +027\nn\n", Cycle("2014-9-27: Saturday") + farewell},
+      {"hyphenated date", "2014-9-27\nn\n", Cycle("2014--9--27: Wednesday") + farewell},
+      {"unchecked date", "2014 13 40\nx\n", Cycle("2014-13-40: Monday") + farewell},
+      {"32-bit limits", "-2147483648 2147483647 -2147483648\nn\n",
+       Cycle("-2147483648-2147483647--2147483648: Wednesday") + farewell},
+      {"y and Y go on", "2014 9 27\ny\n2000 1 1\nY\n1582 10 15\nn\n",
+       Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") + Cycle("1582-10-15: Friday") +
+           farewell},
+      {"blanks and empty lines before the answer", "2014 9 27\n\n   \n\t y\n2000 1 1 n",
+       Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") + farewell},
+      {"yes leaves es for the next date", "2014 9 27\nyes\n2000 1 1\nn\n",
+       Cycle("2014-9-27: Saturday") + unread + farewell},
+      {"byte outside ASCII ends", "2014 9 27\n\xc3\xbf\n2000 1 1\nn\n",
+       Cycle("2014-9-27: Saturday") + farewell},
+      {"any other letter ends", "2014 9 27\nq\n2000 1 1\nn\n",
+       Cycle("2014-9-27: Saturday") + farewell},
+  };
+  for (const auto& c : cases) {
+    ExpectDialogue(c);
+  }
+}
+
+TEST(PipeDialogue, UnreadableDateGoesStraightToTheFarewell) {
+  const Case cases[] = {
+      {"word", "today\n", unread + farewell},
+      {"word in the middle", "2014 Sept 27\nn\n", unread + farewell},
+      {"lone sign", "- 9 27\nn\n", unread + farewell},
+      {"year beyond 32 bits", "2147483648 1 1\nn\n", unread + farewell},
+      {"day below 32 bits", "2014 1 -2147483649\nn\n", unread + farewell},
+      {"second date unreadable", "2014 9 27\ny\n2014/9/27\nn\n",
+       Cycle("2014-9-27: Saturday") + unread + farewell},
+  };
+  for (const auto& c : cases) {
+    ExpectDialogue(c);
+  }
+}
+
+TEST(PipeDialogue, EndOfInputAtEveryRead) {
+  const Case cases[] = {
+      {"before the year", "", unread + farewell},
+      {"before the month", "2014", unread + farewell},
+      {"before the day", "2014 9\n", unread + farewell},
+      {"before the answer", "2014 9 27", Cycle("2014-9-27: Saturday") + farewell},
+      {"before the answer, after blanks", "2014 9 27\n \n",
+       Cycle("2014-9-27: Saturday") + farewell},
+      {"before the next date", "2014 9 27\ny\n", Cycle("2014-9-27: Saturday") + unread + farewell},
+  };
+  for (const auto& c : cases) {
+    ExpectDialogue(c);
+  }
+}
+
+}  // namespace

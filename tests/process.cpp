@@ -1,0 +1,293 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child, after fork: replaces the process with the program.
+[[noreturn]] void Exec(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
+  for (const auto& word : command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+int Remaining(Clock::time_point end) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramCommand() {
+  std::vector<std::string> command;
+  if (const char* custom = std::getenv("WEEKDAY_COMMAND"); custom != nullptr && *custom) {
+    std::istringstream words(custom);
+    for (std::string word; words >> word;) {
+      command.push_back(word);
+    }
+  } else {
+    command.emplace_back(WEEKDAY_BINARY);
+  }
+  return command;
+}
+
+bool CrlfOutput() {
+  const char* crlf = std::getenv("WEEKDAY_CRLF");
+  return crlf != nullptr && std::string_view(crlf) == "1";
+}
+
+std::string OnStdout(std::string_view text) {
+  if (!CrlfOutput()) {
+    return std::string(text);
+  }
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += '\r';
+    }
+    out += c;
+  }
+  return out;
+}
+
+Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limit) {
+  signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
+  const auto command = ProgramCommand();
+  int in[2];
+  int out[2];
+  int err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    Fail("fork");
+  }
+  if (pid == 0) {
+    setsid();
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    Exec(command);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+  Outcome outcome{};
+  std::size_t written = 0;
+  int writefd = in[1];
+  if (input.empty()) {
+    close(writefd);
+    writefd = -1;
+  }
+  bool outopen = true;
+  bool erropen = true;
+  const auto end = Clock::now() + limit;
+  char buffer[65536];
+  while (outopen || erropen) {
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {writefd, POLLOUT, 0}};
+    fds[0].fd = outopen ? out[0] : -1;
+    fds[1].fd = erropen ? err[0] : -1;
+    const int ready = poll(fds, 3, Remaining(end));
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready <= 0) {
+      outcome.timedout = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (fds[2].revents != 0) {
+      const ssize_t n = write(writefd, input.data() + written, input.size() - written);
+      if (n > 0) {
+        written += static_cast<std::size_t>(n);
+      }
+      if (n < 0 || written == input.size()) {  // done, or the program stopped reading
+        close(writefd);
+        writefd = -1;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) {
+        continue;
+      }
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        (i == 0 ? outopen : erropen) = false;
+        continue;
+      }
+      std::string& sink = i == 0 ? outcome.out : outcome.err;
+      sink.append(buffer, static_cast<std::size_t>(n));
+      if (i == 0) {
+        outcome.size += static_cast<std::size_t>(n);
+        if (discard && sink.size() > 8192) {
+          sink.erase(0, sink.size() - 4096);
+        }
+      }
+    }
+  }
+  if (writefd >= 0) {
+    close(writefd);
+  }
+  close(out[0]);
+  close(err[0]);
+
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  outcome.exited = !outcome.timedout && WIFEXITED(status);
+  outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
+  outcome.peakkb = usage.ru_maxrss;
+  if (discard && outcome.out.size() > 4096) {
+    outcome.out.erase(0, outcome.out.size() - 4096);
+  }
+  return outcome;
+}
+
+Terminal StartInTerminal() {
+  const auto command = ProgramCommand();
+  Terminal term{};
+  if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0) {
+    Fail("openpty");
+  }
+  fcntl(term.master, F_SETFD, FD_CLOEXEC);
+  term.pid = fork();
+  if (term.pid < 0) {
+    Fail("fork");
+  }
+  if (term.pid == 0) {
+    setsid();
+    ioctl(term.slave, TIOCSCTTY, 0);
+    dup2(term.slave, STDIN_FILENO);
+    dup2(term.slave, STDOUT_FILENO);
+    dup2(term.slave, STDERR_FILENO);
+    if (term.slave > STDERR_FILENO) {
+      close(term.slave);
+    }
+    Exec(command);
+  }
+  fcntl(term.slave, F_SETFD, FD_CLOEXEC);
+  return term;
+}
+
+void Type(Terminal& term, std::string_view keys) {
+  while (!keys.empty()) {
+    const ssize_t n = write(term.master, keys.data(), keys.size());
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      Fail("write to terminal");
+    }
+    keys.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool ReadUntil(Terminal& term, std::string_view needle, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  char buffer[4096];
+  while (term.seen.find(needle) == std::string::npos) {
+    pollfd fd{term.master, POLLIN, 0};
+    const int ready = poll(&fd, 1, Remaining(end));
+    if (ready < 0 && errno == EINTR) {
+      continue;
+    }
+    if (ready <= 0) {
+      return false;
+    }
+    const ssize_t n = read(term.master, buffer, sizeof buffer);
+    if (n <= 0) {
+      return false;
+    }
+    term.seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+termios Settings(const Terminal& term) {
+  termios settings{};
+  if (tcgetattr(term.slave, &settings) != 0) {
+    Fail("tcgetattr");
+  }
+  return settings;
+}
+
+bool WaitForSettings(const Terminal& term, bool (*check)(const termios&),
+                     std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  while (!check(Settings(term))) {
+    if (Clock::now() >= end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+int WaitEnd(Terminal& term, std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  int status = 0;
+  while (true) {
+    const pid_t done = waitpid(term.pid, &status, WNOHANG);
+    if (done == term.pid) {
+      term.pid = -1;
+      return status;
+    }
+    if (Clock::now() >= end) {
+      kill(term.pid, SIGKILL);
+      waitpid(term.pid, &status, 0);
+      term.pid = -1;
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool StillRunning(Terminal& term, std::chrono::milliseconds span) {
+  std::this_thread::sleep_for(span);
+  int status = 0;
+  if (waitpid(term.pid, &status, WNOHANG) == term.pid) {
+    term.pid = -1;
+    return false;
+  }
+  return true;
+}
+
+void Close(Terminal& term) {
+  if (term.pid > 0) {
+    kill(term.pid, SIGKILL);
+    int status = 0;
+    waitpid(term.pid, &status, 0);
+    term.pid = -1;
+  }
+  close(term.master);
+  close(term.slave);
+}

@@ -1,0 +1,79 @@
+#ifndef WEEKDAY_TESTS_PROCESS_H
+#define WEEKDAY_TESTS_PROCESS_H
+
+// Runs the real weekday binary for the tests: through pipes, or on a
+// pseudo-terminal of its own.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command that starts the program: WEEKDAY_COMMAND from the environment
+// when set (words split on spaces, such as "wine64 weekday.exe"), otherwise
+// the binary this build made.
+std::vector<std::string> ProgramCommand();
+
+// True when the program writes Windows text-mode line ends (WEEKDAY_CRLF=1).
+bool CrlfOutput();
+
+// The bytes a dialogue text turns into on standard output: "\n" becomes
+// "\r\n" when the program writes text-mode line ends.
+std::string OnStdout(std::string_view text);
+
+struct Outcome {
+  std::string out;   // all of standard output, or its last bytes when discarded
+  std::string err;   // all of standard error
+  std::size_t size;  // how many bytes standard output had in all
+  bool exited;       // ended by exit (not by a signal or the time limit)
+  int status;        // the exit status when exited
+  bool timedout;     // killed after the time limit
+  long peakkb;       // the child's peak resident memory, in KiB
+};
+
+// Starts the program in a session of its own (so it has no controlling
+// terminal), writes `input` to its standard input and closes it, and collects
+// both outputs until it ends. With `discard`, only the size and the last 4 KiB
+// of standard output are kept.
+Outcome RunPiped(std::string_view input, bool discard = false,
+                 std::chrono::seconds limit = std::chrono::seconds(60));
+
+struct Terminal {
+  pid_t pid;
+  int master;        // the test's side of the pseudo-terminal
+  int slave;         // kept open here, to read the terminal's settings at any time
+  std::string seen;  // everything read from the terminal so far
+};
+
+// Starts the program with a new pseudo-terminal as its controlling terminal
+// and as all three standard streams.
+Terminal StartInTerminal();
+
+// Writes bytes as if typed on the terminal.
+void Type(Terminal& term, std::string_view keys);
+
+// Reads from the terminal until `seen` holds `needle`, or the time is up.
+bool ReadUntil(Terminal& term, std::string_view needle,
+               std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Reads the terminal's current settings.
+termios Settings(const Terminal& term);
+
+// Waits until `check` holds for the terminal's settings, or the time is up.
+bool WaitForSettings(const Terminal& term, bool (*check)(const termios&),
+                     std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Waits for the program to end. Returns the raw wait status, or -1 when it
+// is still running after `limit` (it is then killed).
+int WaitEnd(Terminal& term, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// True when the program is still running after `span`.
+bool StillRunning(Terminal& term, std::chrono::milliseconds span);
+
+// Closes the test's ends of the terminal; kills the program if it still runs.
+void Close(Terminal& term);
+
+#endif
