@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,24 +108,39 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
     close(writefd);
     writefd = -1;
   }
-  bool outopen = true;
-  bool erropen = true;
   const auto end = Clock::now() + limit;
   char buffer[65536];
-  while (outopen || erropen) {
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {writefd, POLLOUT, 0}};
-    fds[0].fd = outopen ? out[0] : -1;
-    fds[1].fd = erropen ? err[0] : -1;
-    const int ready = poll(fds, 3, Remaining(end));
-    if (ready < 0 && errno == EINTR) {
-      continue;
+  // Reads what one of the program's outputs holds; false once it is closed
+  // or, after the program ended, empty.
+  const auto take = [&](int fd, bool isout) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) {
+      return false;
     }
-    if (ready <= 0) {
-      outcome.timedout = true;
-      kill(pid, SIGKILL);
-      break;
+    std::string& sink = isout ? outcome.out : outcome.err;
+    sink.append(buffer, static_cast<std::size_t>(n));
+    if (isout) {
+      outcome.size += static_cast<std::size_t>(n);
+      if (discard && sink.size() > 8192) {
+        sink.erase(0, sink.size() - 4096);
+      }
     }
-    if (fds[2].revents != 0) {
+    return true;
+  };
+  bool outopen = true;
+  bool erropen = true;
+  int status = 0;
+  rusage usage{};
+  bool ended = false;
+  while (!ended) {
+    pollfd fds[3] = {{outopen ? out[0] : -1, POLLIN, 0},
+                     {erropen ? err[0] : -1, POLLIN, 0},
+                     {writefd, POLLOUT, 0}};
+    const int ready = poll(fds, 3, std::min(Remaining(end), 20));
+    if (ready < 0 && errno != EINTR) {
+      Fail("poll");
+    }
+    if (ready > 0 && fds[2].revents != 0) {
       const ssize_t n = write(writefd, input.data() + written, input.size() - written);
       if (n > 0) {
         written += static_cast<std::size_t>(n);
@@ -134,24 +150,29 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
         writefd = -1;
       }
     }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].revents == 0) {
-        continue;
-      }
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n <= 0) {
-        (i == 0 ? outopen : erropen) = false;
-        continue;
-      }
-      std::string& sink = i == 0 ? outcome.out : outcome.err;
-      sink.append(buffer, static_cast<std::size_t>(n));
-      if (i == 0) {
-        outcome.size += static_cast<std::size_t>(n);
-        if (discard && sink.size() > 8192) {
-          sink.erase(0, sink.size() - 4096);
-        }
-      }
+    if (ready > 0 && fds[0].revents != 0) {
+      outopen = take(out[0], true);
     }
+    if (ready > 0 && fds[1].revents != 0) {
+      erropen = take(err[0], false);
+    }
+    // The program's end, not the outputs' closing, ends the run: a helper it
+    // leaves behind (Wine's server) may hold the pipes open for a while.
+    ended = wait4(pid, &status, WNOHANG, &usage) == pid;
+    if (!ended && Remaining(end) == 0) {
+      outcome.timedout = true;
+      kill(pid, SIGKILL);
+      while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+      }
+      ended = true;
+    }
+  }
+  // Everything the program wrote is in the pipes by now.
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  fcntl(err[0], F_SETFL, O_NONBLOCK);
+  while (outopen && take(out[0], true)) {
+  }
+  while (erropen && take(err[0], false)) {
   }
   if (writefd >= 0) {
     close(writefd);
@@ -159,10 +180,6 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
   close(out[0]);
   close(err[0]);
 
-  int status = 0;
-  rusage usage{};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-  }
   outcome.exited = !outcome.timedout && WIFEXITED(status);
   outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
   outcome.peakkb = usage.ru_maxrss;
