@@ -6,6 +6,12 @@
 // piped output is never cleared, and a process without a console does not
 // wait.
 
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <conio.h>
 #include <windows.h>
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <string>
 
 #include "process.h"
@@ -106,6 +107,21 @@ TEST(Terminal, ArrowKeyIsTakenWhole) {
   char rest[8];
   EXPECT_EQ(read(term.slave, rest, sizeof rest), 0);
   Close(term);
+}
+
+// A signal that ends the program during the key wait leaves the terminal in
+// the modes it had before; the program ends by that signal.
+TEST(Terminal, SignalDuringKeyWaitRestoresTheTerminal) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    Terminal term = StartInTerminal();
+    const termios before = Settings(term);
+    ReachKeyWait(term);
+    kill(term.pid, sig);
+    const int status = WaitEnd(term);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+    ExpectSameSettings(before, Settings(term));
+    Close(term);
+  }
 }
 
 }  // namespace

@@ -106,3 +106,37 @@ TEST(PipeDialogue, EndOfInputAtEveryRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A million cycles through a pipe: the run ends normally, with the same peak
+// memory as ten cycles (cycles follow one another; nothing piles up). The
+// peak is read while the program waits for the date after the last cycle.
+TEST(LongRun, MillionCyclesInFlatMemory) {
+  const std::string cycle = OnStdout(Cycle("2014-9-27: Saturday"));
+  const auto run = [&](std::size_t cycles) {
+    std::string input;
+    for (std::size_t i = 0; i < cycles; ++i) {
+      input += "2014 9 27\ny\n";
+    }
+    return RunPiped(input, true, cycles * cycle.size() + OnStdout(unread).size(),
+                    std::chrono::seconds(600));
+  };
+  const Outcome small = run(10);
+  const Outcome large = run(1'000'000);
+
+  const std::string end = cycle + OnStdout(unread + farewell);
+  EXPECT_TRUE(large.exited);
+  EXPECT_EQ(large.status, 1);
+  EXPECT_EQ(large.err, "");
+  EXPECT_EQ(large.size, 1'000'000 * cycle.size() + OnStdout(unread + farewell).size());
+  ASSERT_GE(large.out.size(), end.size());
+  EXPECT_EQ(large.out.substr(large.out.size() - end.size()), end);
+
+  ASSERT_GT(small.peakkb, 0);
+  constexpr long margin = 512;  // KiB
+  EXPECT_LE(large.peakkb, small.peakkb + margin)
+      << "10 cycles: " << small.peakkb << " KiB, 1,000,000: " << large.peakkb << " KiB";
+}
+
+}  // namespace

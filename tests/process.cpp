@@ -5,7 +5,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -40,6 +40,17 @@ using Clock = std::chrono::steady_clock;
 int Remaining(Clock::time_point end) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// The high-water mark of a running process's resident memory, in KiB.
+long PeakMemory(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -76,7 +87,8 @@ std::string OnStdout(std::string_view text) {
   return out;
 }
 
-Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limit) {
+Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,
+                 std::chrono::seconds limit) {
   signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
   const auto command = ProgramCommand();
   int in[2];
@@ -104,10 +116,6 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
   Outcome outcome{};
   std::size_t written = 0;
   int writefd = in[1];
-  if (input.empty()) {
-    close(writefd);
-    writefd = -1;
-  }
   const auto end = Clock::now() + limit;
   char buffer[65536];
   // Reads what one of the program's outputs holds; false once it is closed
@@ -130,12 +138,11 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
   bool outopen = true;
   bool erropen = true;
   int status = 0;
-  rusage usage{};
   bool ended = false;
   while (!ended) {
     pollfd fds[3] = {{outopen ? out[0] : -1, POLLIN, 0},
                      {erropen ? err[0] : -1, POLLIN, 0},
-                     {writefd, POLLOUT, 0}};
+                     {written < input.size() ? writefd : -1, POLLOUT, 0}};
     const int ready = poll(fds, 3, std::min(Remaining(end), 20));
     if (ready < 0 && errno != EINTR) {
       Fail("poll");
@@ -145,10 +152,17 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
       if (n > 0) {
         written += static_cast<std::size_t>(n);
       }
-      if (n < 0 || written == input.size()) {  // done, or the program stopped reading
+      if (n < 0) {  // the program stopped reading
         close(writefd);
         writefd = -1;
       }
+    }
+    if (writefd >= 0 && written == input.size() && outcome.size >= hold) {
+      if (hold > 0) {
+        outcome.peakkb = PeakMemory(pid);
+      }
+      close(writefd);
+      writefd = -1;
     }
     if (ready > 0 && fds[0].revents != 0) {
       outopen = take(out[0], true);
@@ -158,11 +172,11 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
     }
     // The program's end, not the outputs' closing, ends the run: a helper it
     // leaves behind (Wine's server) may hold the pipes open for a while.
-    ended = wait4(pid, &status, WNOHANG, &usage) == pid;
+    ended = waitpid(pid, &status, WNOHANG) == pid;
     if (!ended && Remaining(end) == 0) {
       outcome.timedout = true;
       kill(pid, SIGKILL);
-      while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       ended = true;
     }
@@ -182,7 +196,6 @@ Outcome RunPiped(std::string_view input, bool discard, std::chrono::seconds limi
 
   outcome.exited = !outcome.timedout && WIFEXITED(status);
   outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
-  outcome.peakkb = usage.ru_maxrss;
   if (discard && outcome.out.size() > 4096) {
     outcome.out.erase(0, outcome.out.size() - 4096);
   }

@@ -37,8 +37,10 @@ struct Outcome {
 // Starts the program in a session of its own (so it has no controlling
 // terminal), writes `input` to its standard input and closes it, and collects
 // both outputs until it ends. With `discard`, only the size and the last 4 KiB
-// of standard output are kept.
-Outcome RunPiped(std::string_view input, bool discard = false,
+// of standard output are kept. With `hold`, standard input stays open until
+// that many bytes of output have come, while the program waits for more
+// input; its peak memory so far is read then, and the input is closed.
+Outcome RunPiped(std::string_view input, bool discard = false, std::size_t hold = 0,
                  std::chrono::seconds limit = std::chrono::seconds(60));
 
 struct Terminal {
