@@ -34,8 +34,8 @@ extern "C" void RestoreAndRaise(int sig) {
   if (waitfd >= 0) {
     tcsetattr(waitfd, TCSANOW, &saved);
   }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  static_cast<void>(std::signal(sig, SIG_DFL));
+  static_cast<void>(std::raise(sig));
 }
 
 }  // namespace

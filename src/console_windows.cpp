@@ -27,7 +27,7 @@ bool IsConsole(DWORD which) {
 }
 
 bool HasConsoleInput() {
-  const HANDLE input =
+  HANDLE input =
       CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) {
@@ -45,7 +45,8 @@ void ClearScreen(std::ostream& out) {
   static const bool console = IsConsole(STD_OUTPUT_HANDLE);
   if (console) {
     out.flush();  // what was written before the clearing goes first
-    static_cast<void>(std::system("cls"));
+    // A fixed command text, no input of the user's in it.
+    static_cast<void>(std::system("cls"));  // NOLINT(cert-env33-c)
   }
 }
 

@@ -3,9 +3,9 @@
 // leaves the terminal as it found it.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 

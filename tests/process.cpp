@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,12 +27,10 @@ using Clock = std::chrono::steady_clock;
 
 // In the child, after fork: replaces the process with the program.
 [[noreturn]] void Exec(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  argv.reserve(command.size() + 1);
-  for (const auto& word : command) {
-    argv.push_back(const_cast<char*>(word.c_str()));
-  }
-  argv.push_back(nullptr);
+  std::vector<std::string> words = command;
+  std::vector<char*> argv(words.size() + 1, nullptr);  // ends in a null pointer
+  std::transform(words.begin(), words.end(), argv.begin(),
+                 [](std::string& word) { return word.data(); });
   execvp(argv[0], argv.data());
   _exit(127);
 }
@@ -57,7 +55,7 @@ long PeakMemory(pid_t pid) {
 
 std::vector<std::string> ProgramCommand() {
   std::vector<std::string> command;
-  if (const char* custom = std::getenv("WEEKDAY_COMMAND"); custom != nullptr && *custom) {
+  if (const char* custom = std::getenv("WEEKDAY_COMMAND"); custom != nullptr && *custom != '\0') {
     std::istringstream words(custom);
     for (std::string word; words >> word;) {
       command.push_back(word);
@@ -89,7 +87,8 @@ std::string OnStdout(std::string_view text) {
 
 Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,
                  std::chrono::seconds limit) {
-  signal(SIGPIPE, SIG_IGN);  // a program that stops reading must not end the test
+  static_cast<void>(
+      std::signal(SIGPIPE, SIG_IGN));  // a program that stops reading must not end the test
   const auto command = ProgramCommand();
   int in[2];
   int out[2];
