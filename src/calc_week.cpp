@@ -1,35 +1,73 @@
 #include "calc_week.h"
 
+#include <array>
+
+// Zeller's congruence, Gregorian form, counting Sunday as 0:
+//
+//   w = y + floor(y/4) + floor(c/4) - 2c + floor(26(M+1)/10) + D - 1 (mod 7)
+//
+// where M and Y are the month and year after moving January and February to
+// the end of the year before, c = floor(Y/100) and y = Y - 100c, so that y
+// lies in 0..99 for every year, negative ones included.
+//
+// Every step below is exact, for every 32-bit input, in unsigned arithmetic:
+// each input is first raised by an amount that leaves w unchanged modulo 7,
+// so that nothing is negative and every floor is a plain division.
+//  - Raising Y by 400n raises c by 4n and leaves y as it is; floor(c/4) - 2c
+//    drops by 7n. So the year's part of w depends on Y mod 400 alone.
+//  - Raising M + 1 by 10k, with k a multiple of 7, raises the month term by
+//    26k; raising D by a multiple of 7 changes nothing.
+//  - -2c is taken as +5c, and -1 as +6.
+
 namespace {
 
-// Floor of a / b for b > 0: rounds toward negative infinity, so that
-// FloorDiv(-1, 4) is -1 where the built-in division gives 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  const std::int64_t quotient = a / b;
-  return (a % b < 0) ? quotient - 1 : quotient;
+// The year's part, y + floor(y/4) + floor(c/4) + 5c mod 7, by Y mod 400.
+constexpr std::array<std::uint8_t, 400> yearterms = [] {
+  std::array<std::uint8_t, 400> terms{};
+  for (unsigned r = 0; r < 400; ++r) {
+    const unsigned c = r / 100;
+    const unsigned y = r % 100;
+    terms[r] = static_cast<std::uint8_t>((y + y / 4 + c / 4 + 5 * c) % 7);
+  }
+  return terms;
+}();
+
+// The month's part plus the constant, floor(26(M+1)/10) + 6, by the month as
+// entered, 1..12: January and February are months 13 and 14.
+constexpr std::array<std::uint8_t, 13> monthterms{0,  42, 45, 16, 19, 21, 24,
+                                                  26, 29, 32, 34, 37, 39};
+
+// Any 32-bit triple, in 64 bits: no value comes near 2^64 (the largest,
+// 26(M + 1 + 10k), is below 2^37).
+std::int32_t AnyTriple(std::int32_t year, std::int32_t month, std::int32_t day) {
+  constexpr std::int64_t years = std::int64_t{400} * 5'368'710;   // 2147484000 >= 2^31 + 1
+  constexpr std::int64_t months = std::int64_t{70} * 30'678'338;  // 2147483660 >= 2^31
+  constexpr std::int64_t days = std::int64_t{7} * 306'783'379;    // 2147483653 >= 2^31
+  const std::int64_t early = (month == 1 || month == 2) ? 1 : 0;
+  const auto raised = static_cast<std::uint64_t>(year - early + years);
+  const std::uint64_t century = raised / 100;  // c + 4n
+  const std::uint64_t y = raised % 100;
+  const auto next = static_cast<std::uint64_t>(month + 12 * early + 1 + months);
+  const auto d = static_cast<std::uint64_t>(day + days);
+  const std::uint64_t w = y + y / 4 + century / 4 + 5 * century + 26 * next / 10 + d + 6;
+  return static_cast<std::int32_t>(w % 7);
 }
 
 }  // namespace
 
-// Zeller's congruence, Gregorian form, counting Sunday as 0:
-//
-//   w = y + floor(y/4) + floor(c/4) - 2c + floor(26(M+1)/10) + D - 1
-//
-// where M and Y are the month and year after moving January and February to
-// the end of the year before, c = floor(Y/100) and y = Y - 100c, so that y
-// lies in 0..99 for every year, negative ones included. The terms are kept in
-// 64 bits: from 32-bit inputs no term or sum comes near that range
-// (26(M+1) is below 2^36), so the arithmetic is exact for every input.
+// Real dates and everything near them (a year within +-2^30, a month 1..12,
+// a day 0..31) take the tables, in 32 bits; every other triple is computed
+// in full.
 std::int32_t CalcWeek(std::int32_t year, std::int32_t month, std::int32_t day) {
-  std::int64_t shifted = year;
-  std::int64_t m = month;
-  if (month == 1 || month == 2) {
-    shifted -= 1;
-    m += 12;
+  const auto umonth = static_cast<std::uint32_t>(month);
+  const auto uday = static_cast<std::uint32_t>(day);
+  const auto uyear = static_cast<std::uint32_t>(year);
+  constexpr std::uint32_t span = std::uint32_t{1} << 30;
+  if (umonth - 1 < 12 && uday < 32 && uyear + span <= 2 * span) {
+    constexpr std::uint32_t years = 400 * 2'684'355;  // 1073742000 >= 2^30 + 1
+    const std::uint32_t early = umonth < 3 ? 1 : 0;
+    const std::uint32_t cycle = (uyear + years - early) % 400;  // Y mod 400
+    return static_cast<std::int32_t>((yearterms[cycle] + monthterms[umonth] + uday) % 7);
   }
-  const std::int64_t century = FloorDiv(shifted, 100);
-  const std::int64_t y = shifted - 100 * century;
-  const std::int64_t w = y + FloorDiv(y, 4) + FloorDiv(century, 4) - 2 * century +
-                         FloorDiv(26 * (m + 1), 10) + day - 1;
-  return static_cast<std::int32_t>(((w % 7) + 7) % 7);
+  return AnyTriple(year, month, day);
 }

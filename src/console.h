@@ -1,9 +1,30 @@
 #ifndef WEEKDAY_CONSOLE_H
 #define WEEKDAY_CONSOLE_H
 
+#include <cstddef>
+#include <istream>
 #include <ostream>
 
 // The two console services of the dialogue, one implementation per platform.
+
+// Standard output, written in blocks of 64 KiB: a flush, or a full block,
+// writes it out. Where the platform has text-mode line ends, "\n" goes out as
+// "\r\n".
+std::ostream& ConsoleOutput();
+
+// Writes all `size` bytes to standard output. False when it cannot.
+bool WriteOutput(const char* text, std::size_t size);
+
+// Standard input, read in blocks. It flushes `out` whenever it is about to
+// wait for more input, and at no other time: a prompt is on the screen (or in
+// the pipe of a program that drives this one) before the program waits for
+// the answer, and input that has already arrived is served without a flush.
+std::istream& ConsoleInput(std::ostream& out);
+
+// Reads what standard input holds, up to `size` bytes, waiting until there is
+// at least one. Returns the count, or 0 at the end of input or on an error.
+// Text-mode line ends ("\r\n" on Windows) arrive as "\n".
+std::size_t ReadInput(char* buffer, std::size_t size);
 
 // Clears the screen before a banner. Does nothing unless standard output is
 // a terminal (a console on Windows), so that piped output holds only the

@@ -40,6 +40,33 @@ extern "C" void RestoreAndRaise(int sig) {
 
 }  // namespace
 
+std::size_t ReadInput(char* buffer, std::size_t size) {
+  while (true) {
+    const ssize_t count = read(STDIN_FILENO, buffer, size);
+    if (count >= 0) {
+      return static_cast<std::size_t>(count);
+    }
+    if (errno != EINTR) {
+      return 0;
+    }
+  }
+}
+
+bool WriteOutput(const char* text, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = write(STDOUT_FILENO, text, size);
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count <= 0) {
+      return false;
+    }
+    text += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
 void ClearScreen(std::ostream& out) {
   static const bool terminal = isatty(STDOUT_FILENO) == 1;
   if (terminal) {

@@ -13,6 +13,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <conio.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -40,6 +41,27 @@ bool HasConsoleInput() {
 }
 
 }  // namespace
+
+std::size_t ReadInput(char* buffer, std::size_t size) {
+  // Standard input is in text mode: _read turns "\r\n" into "\n".
+  const unsigned chunk = size < 65536 ? static_cast<unsigned>(size) : 65536U;
+  const int count = _read(0, buffer, chunk);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+bool WriteOutput(const char* text, std::size_t size) {
+  // Standard output is in text mode: _write turns "\n" into "\r\n".
+  while (size > 0) {
+    const unsigned chunk = size < 65536 ? static_cast<unsigned>(size) : 65536U;
+    const int count = _write(1, text, chunk);
+    if (count <= 0) {
+      return false;
+    }
+    text += count;
+    size -= static_cast<std::size_t>(count);
+  }
+  return true;
+}
 
 void ClearScreen(std::ostream& out) {
   static const bool console = IsConsole(STD_OUTPUT_HANDLE);

@@ -1,6 +1,7 @@
 #include "dialogue.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,15 +10,106 @@
 
 namespace {
 
-constexpr std::string_view banner =
-    "\n\n       =========== Calculate any day of the week =========== ";
-constexpr std::string_view prompt = "\n\n\t\t Enter year month day: ";
+// The banner and the date prompt, which always go out together.
+constexpr std::string_view opening =
+    "\n\n       =========== Calculate any day of the week =========== "
+    "\n\n\t\t Enter year month day: ";
 constexpr std::string_view lead = "\n\n\t\t ";
 constexpr std::string_view question = "\n\n\t\t Do you want to continue( Y/N ): ";
 constexpr std::string_view farewell = "\n\n\t\t Thank U.";
 
 constexpr std::array<std::string_view, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};
+
+// The dialogue reads and writes its streams' buffers directly: a cycle costs
+// a handful of pointer steps instead of a dozen formatted stream operations.
+// What it reads is what formatted extraction in the classic locale reads.
+
+using Traits = std::streambuf::traits_type;
+
+// The classic locale's white space: blank, tab, line feed, vertical tab,
+// form feed and carriage return.
+bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Skips white space; returns the next character, left unread, or eof.
+int SkipSpace(std::streambuf& in) {
+  int c = in.sgetc();
+  while (IsSpace(c)) {
+    c = in.snextc();
+  }
+  return c;
+}
+
+// Reads a decimal integer as `in >> value` does: white space skipped, an
+// optional '+' or '-', then digits up to the first character that cannot
+// continue them, which stays unread. False when no number can be read whole:
+// no digit, the end of input, or a value outside the 32-bit range.
+bool ReadNumber(std::streambuf& in, std::int32_t& value) {
+  int c = SkipSpace(in);
+  const bool negative = c == '-';
+  if (c == '+' || c == '-') {
+    c = in.snextc();
+  }
+  if (!IsDigit(c)) {
+    return false;
+  }
+  const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
+  std::int64_t magnitude = 0;
+  do {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > limit) {
+      return false;
+    }
+    c = in.snextc();
+  } while (IsDigit(c));
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+// Reads one character as `in >> letter` does: white space skipped, the next
+// character taken. False at the end of input.
+bool ReadLetter(std::streambuf& in, char& letter) {
+  const int c = SkipSpace(in);
+  if (c == Traits::eof()) {
+    return false;
+  }
+  letter = Traits::to_char_type(c);
+  in.sbumpc();
+  return true;
+}
+
+void Write(std::streambuf& out, std::string_view text) {
+  out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Writes the result line and the question in one piece: the date as entered,
+// each number in plain decimal with a '-' when negative, and the name of its
+// weekday.
+void WriteResult(std::streambuf& out, std::int32_t year, std::int32_t month, std::int32_t day,
+                 std::string_view name) {
+  std::array<char, 128> line{};  // 6 + 3 * 11 + 2 + 2 + 9 + 37 bytes at most
+  std::size_t size = 0;
+  const auto append = [&line, &size](std::string_view text) {
+    text.copy(line.data() + size, line.size() - size);
+    size += text.size();
+  };
+  const auto number = [&line, &size](std::int32_t value) {
+    const auto result = std::to_chars(line.data() + size, line.data() + line.size(), value);
+    size = static_cast<std::size_t>(result.ptr - line.data());
+  };
+  append(lead);
+  number(year);
+  append("-");
+  number(month);
+  append("-");
+  number(day);
+  append(": ");
+  append(name);
+  append(question);
+  out.sputn(line.data(), static_cast<std::streamsize>(size));
+}
 
 // Upper case by the plain ASCII rule: a..z become A..Z, every other byte,
 // those outside ASCII included, stays as it is.
@@ -28,28 +120,30 @@ char UpperAscii(char letter) {
 }  // namespace
 
 void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&)) {
+  std::streambuf& input = *in.rdbuf();
+  std::streambuf& output = *out.rdbuf();
   char letter = 'N';
   do {
     clear(out);
-    out << banner << prompt;
+    Write(output, opening);
 
     std::int32_t year = 0;
     std::int32_t month = 0;
     std::int32_t day = 0;
-    if (!(in >> year >> month >> day)) {
+    if (!ReadNumber(input, year) || !ReadNumber(input, month) || !ReadNumber(input, day)) {
+      in.setstate(std::ios_base::failbit);
       break;  // no whole date to show: straight to the farewell
     }
     const std::int32_t week = CalcWeek(year, month, day);
-    out << lead << year << '-' << month << '-' << day << ": "
-        << names[static_cast<std::size_t>(week)];
+    WriteResult(output, year, month, day, names[static_cast<std::size_t>(week)]);
 
-    out << question;
-    if (!(in >> letter)) {
+    if (!ReadLetter(input, letter)) {
+      in.setstate(std::ios_base::failbit);
       break;  // an answer that cannot be read is not a yes
     }
     letter = UpperAscii(letter);
   } while (letter == 'Y');
 
-  out << farewell;
+  Write(output, farewell);
   out.flush();
 }

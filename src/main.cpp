@@ -1,7 +1,7 @@
 // weekday: tells the day of the week of any date typed at the console.
 
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 
 #include "console.h"
 #include "dialogue.h"
@@ -9,8 +9,9 @@
 // Runs the dialogue on the console until the user stops, waits for one key
 // and ends the process. Every ending has exit status 1.
 [[noreturn]] void Menu() {
-  Dialogue(std::cin, std::cout, ClearScreen);
-  WaitKey(std::cout);
+  std::ostream& output = ConsoleOutput();
+  Dialogue(ConsoleInput(output), output, ClearScreen);
+  WaitKey(output);
   std::exit(1);
 }
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -60,6 +62,56 @@ TEST(CalcWeek, LastOfFebruaryAndFirstOfMarchAreConsecutive) {
     const std::int32_t last = CalcWeek(year, 2, leap ? 29 : 28);
     EXPECT_EQ(CalcWeek(year, 3, 1), (last + 1) % 7) << year;
   }
+}
+
+// The congruence written out plainly, in 64-bit integers with floored
+// division: the oracle for the program's evaluation, which takes other paths
+// for real dates and for everything else.
+std::int64_t Floor(std::int64_t a, std::int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+std::int32_t Zeller(std::int64_t year, std::int64_t month, std::int64_t day) {
+  if (month == 1 || month == 2) {
+    year -= 1;
+    month += 12;
+  }
+  const std::int64_t century = Floor(year, 100);
+  const std::int64_t y = year - 100 * century;
+  const std::int64_t w =
+      y + Floor(y, 4) + Floor(century, 4) - 2 * century + Floor(26 * (month + 1), 10) + day - 1;
+  return static_cast<std::int32_t>(((w % 7) + 7) % 7);
+}
+
+TEST(CalcWeek, MatchesThePlainCongruenceOnEveryKindOfInput) {
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t edge = 1 << 30;  // where real-date arithmetic gives way
+  std::mt19937 random(1582);
+  std::uniform_int_distribution<std::int32_t> any(lo, hi);
+  std::uniform_int_distribution<std::int32_t> near(-40, 40);
+  const std::int32_t years[] = {lo, lo + 1,   -edge - 1, -edge,    -edge + 1, -1, 0,
+                                1,  edge - 1, edge,      edge + 1, hi - 1,    hi};
+  int mismatches = 0;
+  const auto check = [&](std::int32_t year, std::int32_t month, std::int32_t day) {
+    if (CalcWeek(year, month, day) != Zeller(year, month, day) && ++mismatches <= 10) {
+      ADD_FAILURE() << year << ' ' << month << ' ' << day;
+    }
+  };
+  for (int i = 0; i < 1'000'000; ++i) {
+    check(any(random), any(random), any(random));
+    check(any(random), near(random), near(random));
+    const std::int64_t year =
+        years[static_cast<std::size_t>(i) % std::size(years)] + near(random) % 2;
+    check(static_cast<std::int32_t>(std::clamp<std::int64_t>(year, lo, hi)), near(random) % 16,
+          near(random));
+  }
+  for (const auto year : years) {
+    for (const std::int32_t month : {lo, -1, 0, 1, 2, 3, 12, 13, 14, hi}) {
+      for (const std::int32_t day : {lo, -1, 0, 1, 31, 32, hi}) {
+        check(year, month, day);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(CalcWeek, ExtremeInputsStayInRange) {
