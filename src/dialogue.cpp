@@ -1,5 +1,6 @@
 #include "dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -22,10 +23,47 @@ constexpr std::array<std::string_view, 7> names{"Sunday",   "Monday", "Tuesday",
                                                 "Thursday", "Friday", "Saturday"};
 
 // The dialogue reads and writes its streams' buffers directly: a cycle costs
-// a handful of pointer steps instead of a dozen formatted stream operations.
+// a walk along a few pointers instead of a dozen formatted stream operations.
 // What it reads is what formatted extraction in the classic locale reads.
 
 using Traits = std::streambuf::traits_type;
+
+// What has arrived of the input, taken out of the stream's buffer a block at
+// a time, so that reading a number is a walk along a pointer. A refill takes
+// only what is there already; it waits (and the console input flushes the
+// output) only when nothing is.
+struct Input {
+  std::streambuf& source;
+  std::array<char, 4096> block{};
+  const char* next = block.data();
+  const char* end = block.data();
+};
+
+bool Refill(Input& in) {
+  if (Traits::eq_int_type(in.source.sgetc(), Traits::eof())) {
+    return false;
+  }
+  const std::streamsize ready = std::min<std::streamsize>(
+      std::max<std::streamsize>(in.source.in_avail(), 1), std::ssize(in.block));
+  const std::streamsize count = in.source.sgetn(in.block.data(), ready);
+  in.next = in.block.data();
+  in.end = in.block.data() + count;
+  return count > 0;
+}
+
+// The next character, left unread, or eof.
+int Peek(Input& in) {
+  if (in.next == in.end && !Refill(in)) {
+    return Traits::eof();
+  }
+  return Traits::to_int_type(*in.next);
+}
+
+// Takes the character that Peek showed; returns the one after it.
+int Advance(Input& in) {
+  ++in.next;
+  return Peek(in);
+}
 
 // The classic locale's white space: blank, tab, line feed, vertical tab,
 // form feed and carriage return.
@@ -34,10 +72,10 @@ bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Skips white space; returns the next character, left unread, or eof.
-int SkipSpace(std::streambuf& in) {
-  int c = in.sgetc();
+int SkipSpace(Input& in) {
+  int c = Peek(in);
   while (IsSpace(c)) {
-    c = in.snextc();
+    c = Advance(in);
   }
   return c;
 }
@@ -46,11 +84,11 @@ int SkipSpace(std::streambuf& in) {
 // optional '+' or '-', then digits up to the first character that cannot
 // continue them, which stays unread. False when no number can be read whole:
 // no digit, the end of input, or a value outside the 32-bit range.
-bool ReadNumber(std::streambuf& in, std::int32_t& value) {
+bool ReadNumber(Input& in, std::int32_t& value) {
   int c = SkipSpace(in);
   const bool negative = c == '-';
   if (c == '+' || c == '-') {
-    c = in.snextc();
+    c = Advance(in);
   }
   if (!IsDigit(c)) {
     return false;
@@ -62,7 +100,7 @@ bool ReadNumber(std::streambuf& in, std::int32_t& value) {
     if (magnitude > limit) {
       return false;
     }
-    c = in.snextc();
+    c = Advance(in);
   } while (IsDigit(c));
   value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
   return true;
@@ -70,13 +108,13 @@ bool ReadNumber(std::streambuf& in, std::int32_t& value) {
 
 // Reads one character as `in >> letter` does: white space skipped, the next
 // character taken. False at the end of input.
-bool ReadLetter(std::streambuf& in, char& letter) {
+bool ReadLetter(Input& in, char& letter) {
   const int c = SkipSpace(in);
-  if (c == Traits::eof()) {
+  if (Traits::eq_int_type(c, Traits::eof())) {
     return false;
   }
   letter = Traits::to_char_type(c);
-  in.sbumpc();
+  ++in.next;
   return true;
 }
 
@@ -89,7 +127,8 @@ void Write(std::streambuf& out, std::string_view text) {
 // weekday.
 void WriteResult(std::streambuf& out, std::int32_t year, std::int32_t month, std::int32_t day,
                  std::string_view name) {
-  std::array<char, 128> line{};  // 6 + 3 * 11 + 2 + 2 + 9 + 37 bytes at most
+  // Filled before it is written; 6 + 3 * 11 + 2 + 2 + 9 + 37 bytes at most.
+  std::array<char, 128> line;  // NOLINT(cppcoreguidelines-pro-type-member-init)
   std::size_t size = 0;
   const auto append = [&line, &size](std::string_view text) {
     text.copy(line.data() + size, line.size() - size);
@@ -120,7 +159,7 @@ char UpperAscii(char letter) {
 }  // namespace
 
 void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&)) {
-  std::streambuf& input = *in.rdbuf();
+  Input input{*in.rdbuf()};
   std::streambuf& output = *out.rdbuf();
   char letter = 'N';
   do {

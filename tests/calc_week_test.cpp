@@ -85,7 +85,7 @@ TEST(CalcWeek, MatchesThePlainCongruenceOnEveryKindOfInput) {
   constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t edge = 1 << 30;  // where real-date arithmetic gives way
-  std::mt19937 random(1582);
+  std::mt19937 random(1582);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases every run
   std::uniform_int_distribution<std::int32_t> any(lo, hi);
   std::uniform_int_distribution<std::int32_t> near(-40, 40);
   const std::int32_t years[] = {lo, lo + 1,   -edge - 1, -edge,    -edge + 1, -1, 0,
@@ -100,7 +100,7 @@ TEST(CalcWeek, MatchesThePlainCongruenceOnEveryKindOfInput) {
     check(any(random), any(random), any(random));
     check(any(random), near(random), near(random));
     const std::int64_t year =
-        years[static_cast<std::size_t>(i) % std::size(years)] + near(random) % 2;
+        std::int64_t{years[static_cast<std::size_t>(i) % std::size(years)]} + near(random) % 2;
     check(static_cast<std::int32_t>(std::clamp<std::int64_t>(year, lo, hi)), near(random) % 16,
           near(random));
   }

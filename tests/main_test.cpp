@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "process.h"
 
@@ -103,6 +104,29 @@ TEST(PipeDialogue, EndOfInputAtEveryRead) {
   for (const auto& c : cases) {
     ExpectDialogue(c);
   }
+}
+
+// Another program drives the dialogue through pipes, sending each line only
+// once it has read the prompt that asks for it: every prompt must arrive
+// while the program waits, though its output goes to a pipe.
+TEST(PipeDialogue, DriverWaitsForEachPrompt) {
+  const std::string date = "\n\n\t\t Enter year month day: ";
+  const std::vector<Step> steps = {
+      {date, "2014 9 27\n"},
+      {question, "y\n"},
+      // A date over three lines: the program writes nothing between them.
+      {date, "2000\n"},
+      {date, "1\n"},
+      {date, "1\n"},
+      {question, "Y\n"},
+      {date, "-150 6 10\n"},
+      {question, "n\n"},
+  };
+  std::string out;
+  const std::size_t answered = Converse(steps, out);
+  EXPECT_EQ(answered, steps.size()) << "the prompt of step " << answered + 1 << " never came";
+  EXPECT_EQ(out, OnStdout(Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") +
+                          Cycle("-150-6-10: Monday") + farewell));
 }
 
 }  // namespace

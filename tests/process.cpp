@@ -201,6 +201,81 @@ Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,
   return outcome;
 }
 
+std::size_t Converse(const std::vector<Step>& steps, std::string& out,
+                     std::chrono::milliseconds limit) {
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  const auto command = ProgramCommand();
+  int in[2];
+  int from[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
+  const pid_t pid = fork();
+  if (pid < 0) {
+    Fail("fork");
+  }
+  if (pid == 0) {
+    setsid();
+    dup2(in[0], STDIN_FILENO);
+    dup2(from[1], STDOUT_FILENO);
+    Exec(command);
+  }
+  close(in[0]);
+  close(from[1]);
+
+  std::size_t answered = 0;
+  char buffer[4096];
+  for (const auto& step : steps) {
+    const std::string prompt = OnStdout(step.prompt);
+    const auto end = Clock::now() + limit;
+    bool arrived = out.size() >= prompt.size() &&
+                   out.compare(out.size() - prompt.size(), prompt.size(), prompt) == 0;
+    while (!arrived) {
+      pollfd fd{from[0], POLLIN, 0};
+      const int ready = poll(&fd, 1, Remaining(end));
+      if (ready < 0 && errno == EINTR) {
+        continue;
+      }
+      const ssize_t n = ready > 0 ? read(from[0], buffer, sizeof buffer) : 0;
+      if (n <= 0) {
+        break;
+      }
+      out.append(buffer, static_cast<std::size_t>(n));
+      arrived = out.size() >= prompt.size() &&
+                out.compare(out.size() - prompt.size(), prompt.size(), prompt) == 0;
+    }
+    if (!arrived) {
+      break;
+    }
+    ++answered;
+    if (write(in[1], step.reply.data(), step.reply.size()) !=
+        static_cast<ssize_t>(step.reply.size())) {
+      break;
+    }
+  }
+  close(in[1]);
+  const auto end = Clock::now() + limit;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    pollfd fd{from[0], POLLIN, 0};
+    if (poll(&fd, 1, 20) > 0) {
+      const ssize_t n = read(from[0], buffer, sizeof buffer);
+      if (n > 0) {
+        out.append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    if (Clock::now() >= end) {
+      kill(pid, SIGKILL);
+    }
+  }
+  fcntl(from[0], F_SETFL, O_NONBLOCK);
+  for (ssize_t n = 0; (n = read(from[0], buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(from[0]);
+  return answered;
+}
+
 Terminal StartInTerminal() {
   const auto command = ProgramCommand();
   Terminal term{};

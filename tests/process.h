@@ -43,6 +43,21 @@ struct Outcome {
 Outcome RunPiped(std::string_view input, bool discard = false, std::size_t hold = 0,
                  std::chrono::seconds limit = std::chrono::seconds(60));
 
+// One exchange with a driven program: wait until its standard output ends in
+// `prompt`, then write `reply`.
+struct Step {
+  std::string prompt;
+  std::string reply;
+};
+
+// Drives the program through pipes the way another program would: each reply
+// goes out only once the prompt that asks for it has arrived. Returns the
+// number of prompts that arrived before the time ran out (all of them when
+// the program flushes before it waits); the program's input is then closed,
+// and `out` holds all it wrote.
+std::size_t Converse(const std::vector<Step>& steps, std::string& out,
+                     std::chrono::milliseconds limit = std::chrono::seconds(20));
+
 struct Terminal {
   pid_t pid;
   int master;        // the test's side of the pseudo-terminal
