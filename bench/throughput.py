@@ -9,7 +9,9 @@ Usage: bench/throughput.py [path/to/weekday] [--cycles N] [--runs N]
 The program runs in a session of its own (setsid), with no controlling
 terminal, so that it does not wait for a key at the end. Every command reads
 a file and writes to /dev/null; each is run --runs times, interleaved, and
-the median wall time is reported.
+the median wall time is reported. All three run on one CPU (--cpu, the
+lowest this process may use unless given), so that they are measured alike
+on a machine whose cores differ in speed.
 """
 
 import argparse
@@ -34,8 +36,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary", nargs="?", default="build/bench/weekday")
     parser.add_argument("--cycles", type=int, default=200_000)
-    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--runs", type=int, default=31)
+    parser.add_argument("--cpu", type=int, default=min(os.sched_getaffinity(0)))
     args = parser.parse_args()
+    os.sched_setaffinity(0, {args.cpu})  # the commands inherit it
     binary = os.path.abspath(args.binary)
     date = shutil.which("date")
     cat = shutil.which("cat")
@@ -70,7 +74,7 @@ def main():
 
         median = {name: statistics.median(t) for name, t in times.items()}
         print(f"{args.cycles} cycles ({os.path.getsize(program_out)} bytes of output), "
-              f"median of {args.runs} runs")
+              f"median of {args.runs} runs, on CPU {args.cpu}")
         print(f"| command | median (ms) | min (ms) |")
         print(f"|---|---:|---:|")
         for name, t in times.items():
