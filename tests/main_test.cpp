@@ -68,6 +68,8 @@ TEST(PipeDialogue, DatesAndAnswers) {
        Cycle("2014-9-27: Saturday") + unread + farewell},
       {"byte outside ASCII ends", "2014 9 27\n\xc3\xbf\n2000 1 1\nn\n",
        Cycle("2014-9-27: Saturday") + farewell},
+      {"Windows line ends", "2014 9 27\r\ny\r\n2000 1 1\r\nn\r\n",
+       Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") + farewell},
       {"any other letter ends", "2014 9 27\nq\n2000 1 1\nn\n",
        Cycle("2014-9-27: Saturday") + farewell},
   };

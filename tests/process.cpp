@@ -35,6 +35,29 @@ using Clock = std::chrono::steady_clock;
   _exit(127);
 }
 
+// Starts the program in a session of its own (so that it has no controlling
+// terminal) with the given descriptors as its standard streams; with err -1,
+// it shares the test's standard error.
+pid_t SpawnPiped(int in, int out, int err) {
+  // A program that stops reading must not end the test.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  const auto command = ProgramCommand();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    Fail("fork");
+  }
+  if (pid == 0) {
+    setsid();
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    if (err >= 0) {
+      dup2(err, STDERR_FILENO);
+    }
+    Exec(command);
+  }
+  return pid;
+}
+
 int Remaining(Clock::time_point end) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -87,26 +110,13 @@ std::string OnStdout(std::string_view text) {
 
 Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,
                  std::chrono::seconds limit) {
-  static_cast<void>(
-      std::signal(SIGPIPE, SIG_IGN));  // a program that stops reading must not end the test
-  const auto command = ProgramCommand();
   int in[2];
   int out[2];
   int err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     Fail("pipe");
   }
-  const pid_t pid = fork();
-  if (pid < 0) {
-    Fail("fork");
-  }
-  if (pid == 0) {
-    setsid();
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    Exec(command);
-  }
+  const pid_t pid = SpawnPiped(in[0], out[1], err[1]);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -203,23 +213,12 @@ Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,
 
 std::size_t Converse(const std::vector<Step>& steps, std::string& out,
                      std::chrono::milliseconds limit) {
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-  const auto command = ProgramCommand();
   int in[2];
   int from[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) {
     Fail("pipe");
   }
-  const pid_t pid = fork();
-  if (pid < 0) {
-    Fail("fork");
-  }
-  if (pid == 0) {
-    setsid();
-    dup2(in[0], STDIN_FILENO);
-    dup2(from[1], STDOUT_FILENO);
-    Exec(command);
-  }
+  const pid_t pid = SpawnPiped(in[0], from[1], -1);
   close(in[0]);
   close(from[1]);
 
