@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the dialogue as its standard input, in process,
 // and checks what it writes: whole cycles, each result's weekday that of the
-// date shown, and the farewell once, last.
+// date shown, the farewell once, last; and all of it byte for byte what the
+// same dialogue gives when it reads with the standard formatted extraction.
 
 #include <charconv>
 #include <cstddef>
@@ -50,10 +51,35 @@ std::int32_t TakeNumber(std::string_view& text) {
   return value;
 }
 
+// The dialogue as formatted stream extraction reads it: the reference for
+// the program's own reading of numbers and answers.
+std::string Reference(const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  char letter = 'N';
+  do {
+    out << clear << opening;
+    std::int32_t year = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    if (!(in >> year >> month >> day)) {
+      break;
+    }
+    out << lead << year << '-' << month << '-' << day << ": " << names[CalcWeek(year, month, day)]
+        << question;
+    if (!(in >> letter)) {
+      break;
+    }
+  } while (letter == 'y' || letter == 'Y');
+  out << farewell;
+  return out.str();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(input);
   std::ostringstream out;
   Dialogue(in, out, MarkClear);
   const std::string written = out.str();
@@ -81,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Check(text.empty());  // the farewell is written once, and nothing after it
+  Check(written == Reference(input));
   return 0;
 }
