@@ -12,7 +12,8 @@ namespace {
 constexpr std::size_t block = 65536;
 
 // Standard output's stream buffer. A write that fits is one copy; a full
-// buffer, a flush and the end of the program write it out with WriteOutput.
+// buffer, a flush and the end of the program write it out with WriteSome.
+// What cannot be written (standard output closed, say) is dropped.
 class BlockOutput final : public std::streambuf {
  public:
   BlockOutput() { Reset(); }
@@ -49,9 +50,18 @@ class BlockOutput final : public std::streambuf {
   void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
   bool Drain() {
-    const bool written = WriteOutput(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    const char* text = pbase();
+    auto size = static_cast<std::size_t>(pptr() - pbase());
+    while (size > 0) {
+      const std::size_t count = WriteSome(text, size);
+      if (count == 0) {
+        break;
+      }
+      text += count;
+      size -= count;
+    }
     Reset();
-    return written;
+    return size == 0;
   }
 
   std::array<char, block> buffer_{};

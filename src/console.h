@@ -15,8 +15,9 @@
 // "\r\n".
 std::ostream& ConsoleOutput();
 
-// Writes all `size` bytes to standard output. False when it cannot.
-bool WriteOutput(const char* text, std::size_t size);
+// Writes up to `size` bytes to standard output, at least one unless it
+// cannot. Returns the count, 0 on an error.
+std::size_t WriteSome(const char* text, std::size_t size);
 
 // Standard input, read in blocks. It flushes `out` whenever it is about to
 // wait for more input, and at no other time: a prompt is on the screen (or in

@@ -52,19 +52,16 @@ std::size_t ReadInput(char* buffer, std::size_t size) {
   }
 }
 
-bool WriteOutput(const char* text, std::size_t size) {
-  while (size > 0) {
+std::size_t WriteSome(const char* text, std::size_t size) {
+  while (true) {
     const ssize_t count = write(STDOUT_FILENO, text, size);
-    if (count < 0 && errno == EINTR) {
-      continue;
+    if (count >= 0) {
+      return static_cast<std::size_t>(count);
     }
-    if (count <= 0) {
-      return false;
+    if (errno != EINTR) {
+      return 0;
     }
-    text += count;
-    size -= static_cast<std::size_t>(count);
   }
-  return true;
 }
 
 void ClearScreen(std::ostream& out) {

@@ -49,18 +49,12 @@ std::size_t ReadInput(char* buffer, std::size_t size) {
   return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
-bool WriteOutput(const char* text, std::size_t size) {
-  // Standard output is in text mode: _write turns "\n" into "\r\n".
-  while (size > 0) {
-    const unsigned chunk = size < 65536 ? static_cast<unsigned>(size) : 65536U;
-    const int count = _write(1, text, chunk);
-    if (count <= 0) {
-      return false;
-    }
-    text += count;
-    size -= static_cast<std::size_t>(count);
-  }
-  return true;
+std::size_t WriteSome(const char* text, std::size_t size) {
+  // Standard output is in text mode: _write turns "\n" into "\r\n", and
+  // counts the bytes it was given.
+  const unsigned chunk = size < 65536 ? static_cast<unsigned>(size) : 65536U;
+  const int count = _write(1, text, chunk);
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
 void ClearScreen(std::ostream& out) {
