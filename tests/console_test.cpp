@@ -61,7 +61,6 @@ void ReachKeyWait(Terminal& term) {
 
 TEST(Terminal, ClearsBeforeEveryBannerAndWaitsForOneKey) {
   Terminal term = StartInTerminal();
-  const termios before = Settings(term);
   ReachKeyWait(term);
   EXPECT_EQ(Count(term.seen, banner), 2U);
   EXPECT_EQ(Count(term.seen, clear + banner), 2U);
@@ -73,21 +72,36 @@ TEST(Terminal, ClearsBeforeEveryBannerAndWaitsForOneKey) {
   const int status = WaitEnd(term);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  ReadUntil(term, "\x01", milliseconds(100));  // collect whatever came last
+  Collect(term, milliseconds(100));
   EXPECT_EQ(term.seen.find('x'), std::string::npos) << "the key is not echoed";
-  ExpectSameSettings(before, Settings(term));
+  ExpectSameSettings(term.original, Settings(term));
+  Close(term);
+}
+
+// Dates from a file at a terminal (weekday < dates.txt): the program still
+// clears the screen and waits for the key on the terminal itself.
+TEST(Terminal, KeyWaitUsesTheTerminalWhenInputIsRedirected) {
+  Terminal term = StartInTerminal("2014 9 27\nn\n");
+  EXPECT_TRUE(ReadUntil(term, farewell));
+  EXPECT_TRUE(term.seen.rfind(clear + banner, 0) == 0) << "cleared before the banner";
+  EXPECT_TRUE(WaitForSettings(term, Raw));
+  EXPECT_TRUE(StillRunning(term, milliseconds(300))) << "it must wait for a key";
+  Type(term, " ");
+  const int status = WaitEnd(term);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  ExpectSameSettings(term.original, Settings(term));
   Close(term);
 }
 
 TEST(Terminal, ControlCEndsTheKeyWaitLikeAnyKey) {
   Terminal term = StartInTerminal();
-  const termios before = Settings(term);
   ReachKeyWait(term);
   Type(term, "\x03");
   const int status = WaitEnd(term);
   ASSERT_TRUE(WIFEXITED(status)) << "Ctrl-C is read as a key, not sent as a signal";
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  ExpectSameSettings(before, Settings(term));
+  ExpectSameSettings(term.original, Settings(term));
   Close(term);
 }
 
@@ -114,12 +128,11 @@ TEST(Terminal, ArrowKeyIsTakenWhole) {
 TEST(Terminal, SignalDuringKeyWaitRestoresTheTerminal) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     Terminal term = StartInTerminal();
-    const termios before = Settings(term);
     ReachKeyWait(term);
     kill(term.pid, sig);
     const int status = WaitEnd(term);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
-    ExpectSameSettings(before, Settings(term));
+    ExpectSameSettings(term.original, Settings(term));
     Close(term);
   }
 }

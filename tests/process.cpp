@@ -275,13 +275,18 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   return answered;
 }
 
-Terminal StartInTerminal() {
+Terminal StartInTerminal(std::optional<std::string_view> input) {
   const auto command = ProgramCommand();
   Terminal term{};
   if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0) {
     Fail("openpty");
   }
   fcntl(term.master, F_SETFD, FD_CLOEXEC);
+  term.original = Settings(term);
+  int feed[2] = {-1, -1};
+  if (input && pipe2(feed, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
   term.pid = fork();
   if (term.pid < 0) {
     Fail("fork");
@@ -289,7 +294,7 @@ Terminal StartInTerminal() {
   if (term.pid == 0) {
     setsid();
     ioctl(term.slave, TIOCSCTTY, 0);
-    dup2(term.slave, STDIN_FILENO);
+    dup2(input ? feed[0] : term.slave, STDIN_FILENO);
     dup2(term.slave, STDOUT_FILENO);
     dup2(term.slave, STDERR_FILENO);
     if (term.slave > STDERR_FILENO) {
@@ -298,6 +303,16 @@ Terminal StartInTerminal() {
     Exec(command);
   }
   fcntl(term.slave, F_SETFD, FD_CLOEXEC);
+  if (input) {
+    close(feed[0]);
+    // Small enough for the pipe's buffer: written whole, then closed.
+    const bool whole =
+        write(feed[1], input->data(), input->size()) == static_cast<ssize_t>(input->size());
+    close(feed[1]);
+    if (!whole) {
+      Fail("write to the program's input");
+    }
+  }
   return term;
 }
 
@@ -371,6 +386,18 @@ int WaitEnd(Terminal& term, std::chrono::milliseconds limit) {
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Collect(Terminal& term, std::chrono::milliseconds span) {
+  const auto end = Clock::now() + span;
+  char buffer[4096];
+  for (pollfd fd{term.master, POLLIN, 0}; poll(&fd, 1, Remaining(end)) > 0;) {
+    const ssize_t n = read(term.master, buffer, sizeof buffer);
+    if (n <= 0) {
+      return;
+    }
+    term.seen.append(buffer, static_cast<std::size_t>(n));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,13 @@ struct Terminal {
   int master;        // the test's side of the pseudo-terminal
   int slave;         // kept open here, to read the terminal's settings at any time
   std::string seen;  // everything read from the terminal so far
+  termios original;  // its settings before the program started
 };
 
 // Starts the program with a new pseudo-terminal as its controlling terminal
-// and as all three standard streams.
-Terminal StartInTerminal();
+// and as all three standard streams; with `input`, standard input is a pipe
+// that holds those bytes instead.
+Terminal StartInTerminal(std::optional<std::string_view> input = std::nullopt);
 
 // Writes bytes as if typed on the terminal.
 void Type(Terminal& term, std::string_view keys);
@@ -86,6 +89,9 @@ bool WaitForSettings(const Terminal& term, bool (*check)(const termios&),
 // Waits for the program to end. Returns the raw wait status, or -1 when it
 // is still running after `limit` (it is then killed).
 int WaitEnd(Terminal& term, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Reads whatever reaches the terminal within `span`.
+void Collect(Terminal& term, std::chrono::milliseconds span);
 
 // True when the program is still running after `span`.
 bool StillRunning(Terminal& term, std::chrono::milliseconds span);
