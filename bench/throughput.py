@@ -80,9 +80,9 @@ def main():
         for name, t in times.items():
             print(f"| {name} | {median[name] * 1000:.1f} | {min(t) * 1000:.1f} |")
         print(f"weekday is {median['date -f'] / median['weekday']:.1f} times faster than date -f "
-              f"(goal: at least 10)")
+              f"(goal, at 200,000: at least 10)")
         print(f"weekday takes {median['weekday'] / median['cat']:.2f} times the cat floor "
-              f"(goal: at most 4)")
+              f"(goal, at 200,000: at most 4)")
 
 
 if __name__ == "__main__":
