@@ -7,7 +7,7 @@
 
 // The console layer: the standard streams as the dialogue uses them, and the
 // two console services it needs (clearing the screen, waiting for a key).
-// ReadInput, WriteOutput, ClearScreen and WaitKey have one implementation per
+// ReadInput, WriteSome, ClearScreen and WaitKey have one implementation per
 // platform; the streams built on them are shared.
 
 // Standard output, written in blocks of 64 KiB: a flush, or a full block,

@@ -38,11 +38,12 @@ extern "C" void RestoreAndRaise(int sig) {
   static_cast<void>(std::raise(sig));
 }
 
-}  // namespace
-
-std::size_t ReadInput(char* buffer, std::size_t size) {
+// Runs a read or a write again for as long as a signal interrupts it.
+// Returns the count it gives, or 0 on an error.
+template <typename Transfer>
+std::size_t Uninterrupted(Transfer transfer) {
   while (true) {
-    const ssize_t count = read(STDIN_FILENO, buffer, size);
+    const ssize_t count = transfer();
     if (count >= 0) {
       return static_cast<std::size_t>(count);
     }
@@ -52,16 +53,14 @@ std::size_t ReadInput(char* buffer, std::size_t size) {
   }
 }
 
+}  // namespace
+
+std::size_t ReadInput(char* buffer, std::size_t size) {
+  return Uninterrupted([&] { return read(STDIN_FILENO, buffer, size); });
+}
+
 std::size_t WriteSome(const char* text, std::size_t size) {
-  while (true) {
-    const ssize_t count = write(STDOUT_FILENO, text, size);
-    if (count >= 0) {
-      return static_cast<std::size_t>(count);
-    }
-    if (errno != EINTR) {
-      return 0;
-    }
-  }
+  return Uninterrupted([&] { return write(STDOUT_FILENO, text, size); });
 }
 
 void ClearScreen(std::ostream& out) {
@@ -110,8 +109,7 @@ void WaitKey(std::ostream& out) {
     // One read takes the whole key: a key that sends several bytes (an arrow,
     // a function key) delivers them together, and none is left for the shell.
     std::array<char, 32> key{};
-    while (read(fd, key.data(), key.size()) < 0 && errno == EINTR) {
-    }
+    static_cast<void>(Uninterrupted([&] { return read(fd, key.data(), key.size()); }));
     tcsetattr(fd, TCSADRAIN, &original);
   }
 

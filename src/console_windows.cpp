@@ -40,21 +40,23 @@ bool HasConsoleInput() {
   return console;
 }
 
+// What _read and _write take and give: at most 64 KiB in, a count (or -1
+// on an error) out.
+unsigned Chunk(std::size_t size) { return size < 65536 ? static_cast<unsigned>(size) : 65536U; }
+
+std::size_t Count(int count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
+
 }  // namespace
 
 std::size_t ReadInput(char* buffer, std::size_t size) {
   // Standard input is in text mode: _read turns "\r\n" into "\n".
-  const unsigned chunk = size < 65536 ? static_cast<unsigned>(size) : 65536U;
-  const int count = _read(0, buffer, chunk);
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+  return Count(_read(0, buffer, Chunk(size)));
 }
 
 std::size_t WriteSome(const char* text, std::size_t size) {
   // Standard output is in text mode: _write turns "\n" into "\r\n", and
   // counts the bytes it was given.
-  const unsigned chunk = size < 65536 ? static_cast<unsigned>(size) : 65536U;
-  const int count = _write(1, text, chunk);
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+  return Count(_write(1, text, Chunk(size)));
 }
 
 void ClearScreen(std::ostream& out) {

@@ -63,6 +63,29 @@ int Remaining(Clock::time_point end) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// Waits until `fd` has something to read or `end` comes, then appends one
+// read of it to `sink`. False when nothing came in time or `fd` is closed.
+bool ReadMore(int fd, std::string& sink, Clock::time_point end) {
+  pollfd ready{fd, POLLIN, 0};
+  int events = 0;
+  while ((events = poll(&ready, 1, Remaining(end))) < 0 && errno == EINTR) {
+  }
+  if (events <= 0) {
+    return false;
+  }
+  char buffer[4096];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n <= 0) {
+    return false;
+  }
+  sink.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
 // The high-water mark of a running process's resident memory, in KiB.
 long PeakMemory(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -223,27 +246,12 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   close(from[1]);
 
   std::size_t answered = 0;
-  char buffer[4096];
   for (const auto& step : steps) {
     const std::string prompt = OnStdout(step.prompt);
     const auto end = Clock::now() + limit;
-    bool arrived = out.size() >= prompt.size() &&
-                   out.compare(out.size() - prompt.size(), prompt.size(), prompt) == 0;
-    while (!arrived) {
-      pollfd fd{from[0], POLLIN, 0};
-      const int ready = poll(&fd, 1, Remaining(end));
-      if (ready < 0 && errno == EINTR) {
-        continue;
-      }
-      const ssize_t n = ready > 0 ? read(from[0], buffer, sizeof buffer) : 0;
-      if (n <= 0) {
-        break;
-      }
-      out.append(buffer, static_cast<std::size_t>(n));
-      arrived = out.size() >= prompt.size() &&
-                out.compare(out.size() - prompt.size(), prompt.size(), prompt) == 0;
+    while (!EndsWith(out, prompt) && ReadMore(from[0], out, end)) {
     }
-    if (!arrived) {
+    if (!EndsWith(out, prompt)) {
       break;
     }
     ++answered;
@@ -256,20 +264,12 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   const auto end = Clock::now() + limit;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) != pid) {
-    pollfd fd{from[0], POLLIN, 0};
-    if (poll(&fd, 1, 20) > 0) {
-      const ssize_t n = read(from[0], buffer, sizeof buffer);
-      if (n > 0) {
-        out.append(buffer, static_cast<std::size_t>(n));
-      }
-    }
+    ReadMore(from[0], out, std::min(end, Clock::now() + std::chrono::milliseconds(20)));
     if (Clock::now() >= end) {
       kill(pid, SIGKILL);
     }
   }
-  fcntl(from[0], F_SETFL, O_NONBLOCK);
-  for (ssize_t n = 0; (n = read(from[0], buffer, sizeof buffer)) > 0;) {
-    out.append(buffer, static_cast<std::size_t>(n));
+  while (ReadMore(from[0], out, Clock::now())) {  // what is left in the pipe
   }
   close(from[0]);
   return answered;
@@ -331,21 +331,10 @@ void Type(Terminal& term, std::string_view keys) {
 
 bool ReadUntil(Terminal& term, std::string_view needle, std::chrono::milliseconds limit) {
   const auto end = Clock::now() + limit;
-  char buffer[4096];
   while (term.seen.find(needle) == std::string::npos) {
-    pollfd fd{term.master, POLLIN, 0};
-    const int ready = poll(&fd, 1, Remaining(end));
-    if (ready < 0 && errno == EINTR) {
-      continue;
-    }
-    if (ready <= 0) {
+    if (!ReadMore(term.master, term.seen, end)) {
       return false;
     }
-    const ssize_t n = read(term.master, buffer, sizeof buffer);
-    if (n <= 0) {
-      return false;
-    }
-    term.seen.append(buffer, static_cast<std::size_t>(n));
   }
   return true;
 }
@@ -391,13 +380,7 @@ int WaitEnd(Terminal& term, std::chrono::milliseconds limit) {
 
 void Collect(Terminal& term, std::chrono::milliseconds span) {
   const auto end = Clock::now() + span;
-  char buffer[4096];
-  for (pollfd fd{term.master, POLLIN, 0}; poll(&fd, 1, Remaining(end)) > 0;) {
-    const ssize_t n = read(term.master, buffer, sizeof buffer);
-    if (n <= 0) {
-      return;
-    }
-    term.seen.append(buffer, static_cast<std::size_t>(n));
+  while (ReadMore(term.master, term.seen, end)) {
   }
 }
 
