@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -33,43 +32,26 @@ const std::vector<Date>& Dates() {
   return dates;
 }
 
-void CalcWeekOnDates(benchmark::State& state) {
+using Week = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t);
+
+// The weekday of every date by `week`, called as the loop's own code would.
+template <Week week>
+void OnDates(benchmark::State& state) {
   const auto& dates = Dates();
   for (auto _ : state) {
     for (const auto& date : dates) {
-      benchmark::DoNotOptimize(CalcWeek(date.year, date.month, date.day));
+      benchmark::DoNotOptimize(week(date.year, date.month, date.day));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
 }
-BENCHMARK(CalcWeekOnDates);
 
-void ChronoOnDates(benchmark::State& state) {
-  using namespace std::chrono;
-  const auto& dates = Dates();
-  for (auto _ : state) {
-    for (const auto& date : dates) {
-      const year_month_day ymd{year{date.year}, month{static_cast<unsigned>(date.month)},
-                               day{static_cast<unsigned>(date.day)}};
-      benchmark::DoNotOptimize(weekday{sys_days{ymd}}.c_encoding());
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
-}
-BENCHMARK(ChronoOnDates);
-
+BENCHMARK(OnDates<CalcWeek>)->Name("CalcWeekOnDates");
+// The standard library inlined from its header.
+BENCHMARK(OnDates<InlineChronoWeek>)->Name("ChronoOnDates");
 // The standard library behind a call, as CalcWeek is: the cost of the
 // computation alone, without the inlining that the header gives it above.
-void ChronoCalledOnDates(benchmark::State& state) {
-  const auto& dates = Dates();
-  for (auto _ : state) {
-    for (const auto& date : dates) {
-      benchmark::DoNotOptimize(ChronoWeek(date.year, date.month, date.day));
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
-}
-BENCHMARK(ChronoCalledOnDates);
+BENCHMARK(OnDates<ChronoWeek>)->Name("ChronoCalledOnDates");
 
 }  // namespace
 
