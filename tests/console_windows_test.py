@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The Windows console path, checked on the screen a person sees.
+
+Runs weekday.exe under Wine on a pseudo-terminal of 80 columns by 25 rows.
+Wine's console draws the program's console on that terminal in its own way
+(cursor moves, erased lines), so its bytes say little; they are fed to a
+terminal emulator instead, and the rendered screen is compared, row by row,
+with what a person at a Windows console would see: the screen cleared before
+each banner, the farewell held until one key is pressed, exit status 1.
+
+Usage: console_windows_test.py WINE WEEKDAY_EXE, with WINEPREFIX (an existing
+prefix) and WINEDEBUG in the environment. Needs pexpect and pyte.
+"""
+
+import os
+import sys
+import time
+
+import pexpect
+import pyte
+
+ROWS, COLUMNS = 25, 80
+# How long a screen may take to appear: Wine is slow, and slower still on a
+# busy machine. Nothing here is timed; this only ends a test that hangs.
+LIMIT = 60.0
+
+# The dialogue's texts as the screen shows them: tabs at every 8th column,
+# trailing blanks not shown.
+INDENT = " " * 17
+BANNER = "       =========== Calculate any day of the week ==========="
+PROMPT = INDENT + "Enter year month day:"
+QUESTION = INDENT + "Do you want to continue( Y/N ):"
+FAREWELL = INDENT + "Thank U."
+
+
+class Failure(Exception):
+    pass
+
+
+def screen_with(rows):
+    """A whole screen: the given text on the given rows, every other row blank."""
+    lines = [""] * ROWS
+    for row, text in rows.items():
+        lines[row] = text
+    return lines
+
+
+def show(lines):
+    return "\n".join(f"{row:2} |{line}" for row, line in enumerate(lines))
+
+
+class Console:
+    """weekday.exe on Wine's console, on a terminal rendered by pyte."""
+
+    def __init__(self, wine, exe):
+        self.screen = pyte.Screen(COLUMNS, ROWS)
+        self.stream = pyte.ByteStream(self.screen)
+        self.ended = False
+        # The size is set before Wine starts: its console takes it from the
+        # terminal, and would assume a very tall one otherwise.
+        self.child = pexpect.spawn(
+            wine, [exe], env=dict(os.environ, TERM="xterm"), dimensions=(ROWS, COLUMNS)
+        )
+
+    def pump(self, seconds):
+        """Renders what reaches the terminal within `seconds`, or until the
+        program ends."""
+        end = time.monotonic() + seconds
+        while not self.ended:
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            try:
+                self.stream.feed(self.child.read_nonblocking(4096, timeout=min(left, 0.1)))
+            except pexpect.TIMEOUT:
+                pass
+            except pexpect.EOF:
+                self.ended = True
+
+    def lines(self):
+        return [line.rstrip() for line in self.screen.display]
+
+    def wait_for(self, expected, what):
+        """Waits until the screen is exactly `expected`."""
+        end = time.monotonic() + LIMIT
+        while self.lines() != expected:
+            if self.ended or time.monotonic() > end:
+                raise Failure(
+                    f"{what}: expected this screen\n{show(expected)}\n"
+                    f"but the screen is\n{show(self.lines())}"
+                )
+            self.pump(0.1)
+
+    def press(self, keys):
+        self.child.send(keys)
+
+    def key_wait(self, farewell):
+        """From the farewell on: the program waits for a key, takes one key
+        (not echoed, no Enter needed) and ends with status 1."""
+        self.wait_for(farewell, "the farewell")
+        self.pump(1.0)
+        if self.ended or not self.child.isalive():
+            raise Failure("ended after the farewell without waiting for a key")
+        if self.lines() != farewell:
+            raise Failure(f"the screen changed during the key wait\n{show(self.lines())}")
+        self.press("x")
+        self.pump(LIMIT)
+        if not self.ended:
+            raise Failure("still running after a key was pressed")
+        if self.lines() != farewell:
+            raise Failure(f"the screen changed after the key\n{show(self.lines())}")
+        self.child.close()
+        if self.child.exitstatus != 1:
+            raise Failure(
+                f"exit status {self.child.exitstatus}, signal {self.child.signalstatus}; expected 1"
+            )
+
+    def close(self):
+        if self.child.isalive():
+            self.child.close(force=True)
+
+
+def two_cycles(console):
+    """A date, `y`, another date, `n`: each banner on a cleared screen."""
+    start = screen_with({2: BANNER, 4: PROMPT})
+    console.wait_for(start, "the start")
+    console.press("2014 9 27\r")
+    console.wait_for(
+        screen_with(
+            {
+                2: BANNER,
+                4: PROMPT + " 2014 9 27",
+                7: INDENT + "2014-9-27: Saturday",
+                9: QUESTION,
+            }
+        ),
+        "the first date",
+    )
+    console.press("y\r")
+    console.wait_for(start, "after y, the new banner alone on a cleared screen")
+    console.press("1582 10 15\r")
+    console.wait_for(
+        screen_with(
+            {
+                2: BANNER,
+                4: PROMPT + " 1582 10 15",
+                7: INDENT + "1582-10-15: Friday",
+                9: QUESTION,
+            }
+        ),
+        "the second date",
+    )
+    console.press("n\r")
+    console.key_wait(
+        screen_with(
+            {
+                2: BANNER,
+                4: PROMPT + " 1582 10 15",
+                7: INDENT + "1582-10-15: Friday",
+                9: QUESTION + " n",
+                12: FAREWELL,
+            }
+        )
+    )
+
+
+def unreadable_date(console):
+    """Input that is not a date: straight to the farewell and the key wait."""
+    console.wait_for(screen_with({2: BANNER, 4: PROMPT}), "the start")
+    console.press("today\r")
+    console.key_wait(screen_with({2: BANNER, 4: PROMPT + " today", 7: FAREWELL}))
+
+
+def main():
+    wine, exe = sys.argv[1:3]
+    failed = False
+    for case in (two_cycles, unreadable_date):
+        console = Console(wine, exe)
+        try:
+            case(console)
+            print(f"{case.__name__}: passed")
+        except Failure as failure:
+            print(f"{case.__name__}: FAILED: {failure}")
+            failed = True
+        finally:
+            console.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
