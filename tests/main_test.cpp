@@ -277,15 +277,15 @@ TEST(UnusableStreams, EndWithStatusOne) {
   struct Streams {
     const char* name;
     Stream in;
-    std::string_view input;
     Stream out;
+    std::string_view input;
     std::string output;  // what the test sees of standard output
   };
   const Streams cases[] = {
-      {"standard input closed", Stream::Closed, "", Stream::Pipe, unread + farewell},
-      {"standard output closed", Stream::Pipe, cycles, Stream::Closed, ""},
-      {"standard output full", Stream::Pipe, cycles, Stream::DevFull, ""},
-      {"both closed", Stream::Closed, "", Stream::Closed, ""},
+      {"standard input closed", Stream::Closed, Stream::Pipe, "", unread + farewell},
+      {"standard output closed", Stream::Pipe, Stream::Closed, cycles, ""},
+      {"standard output full", Stream::Pipe, Stream::DevFull, cycles, ""},
+      {"both closed", Stream::Closed, Stream::Closed, "", ""},
   };
   for (const auto& c : cases) {
     const Outcome run = RunWith(c.in, c.input, c.out, std::chrono::seconds(30));

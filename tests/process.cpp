@@ -436,11 +436,11 @@ pid_t SpawnWith(int in, int out, int err) {
 // The test's ends of a run's output pipes (-1 once closed, or when that
 // stream is not a pipe), and what has come through them.
 struct Watched {
-  pid_t pid;
-  int out;
-  int err;
-  Outcome outcome;
-  bool ended;  // reaped, its status in `outcome`
+  pid_t pid = -1;
+  int out = -1;
+  int err = -1;
+  Outcome outcome{};
+  bool ended = false;  // reaped, its status in `outcome`
 };
 
 // Appends one read of `fd` (non-blocking) to `sink`; closes it and sets it to
@@ -546,7 +546,7 @@ Outcome RunInPieces(const std::vector<std::string>& pieces, std::chrono::millise
   }
   OutputPipe(out);
   OutputPipe(err);
-  Watched run{SpawnWith(in[0], out[1], err[1]), out[0], err[0], Outcome{}, false};
+  Watched run{SpawnWith(in[0], out[1], err[1]), out[0], err[0]};
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -592,7 +592,7 @@ Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seco
   }
   int err[2];
   OutputPipe(err);
-  Watched run{SpawnWith(stdinfd, stdoutfd, err[1]), take, err[0], Outcome{}, false};
+  Watched run{SpawnWith(stdinfd, stdoutfd, err[1]), take, err[0]};
   for (const int fd : {stdinfd, stdoutfd, err[1]}) {
     if (fd >= 0) {
       close(fd);
