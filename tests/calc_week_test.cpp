@@ -114,6 +114,32 @@ TEST(CalcWeek, MatchesThePlainCongruenceOnEveryKindOfInput) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// The table path covers years within 2^30 of zero; every triple beyond it is
+// computed in 64 bits. Every month and day that the table takes (and the ones
+// just outside it) of every year within 400 of each edge of that range, on
+// both sides of it and of zero, and of the 32-bit limits, against the plain
+// congruence: an offset that is off near one edge shows in a few years only.
+TEST(CalcWeek, MatchesThePlainCongruenceAtTheEdgesOfEachPath) {
+  constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t edge = std::int64_t{1} << 30;
+  int mismatches = 0;
+  for (const std::int64_t centre : {-edge, edge, lo, hi}) {
+    for (std::int64_t year = std::max(centre - 400, lo); year <= std::min(centre + 400, hi);
+         ++year) {
+      for (std::int32_t month = 0; month <= 13; ++month) {
+        for (std::int32_t day = -1; day <= 32; ++day) {
+          const auto y = static_cast<std::int32_t>(year);
+          if (CalcWeek(y, month, day) != Zeller(y, month, day) && ++mismatches <= 10) {
+            ADD_FAILURE() << y << ' ' << month << ' ' << day;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST(CalcWeek, ExtremeInputsStayInRange) {
   constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();

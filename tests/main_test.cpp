@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,12 @@ TEST(PipeDialogue, DatesAndAnswers) {
        Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") + farewell},
       {"any other letter ends", "2014 9 27\nq\n2000 1 1\nn\n",
        Cycle("2014-9-27: Saturday") + farewell},
+      {"a week, every name",
+       "2014 9 21 y 2014 9 22 y 2014 9 23 y 2014 9 24 y 2014 9 25 y "
+       "2014 9 26 y 2014 9 27 n",
+       Cycle("2014-9-21: Sunday") + Cycle("2014-9-22: Monday") + Cycle("2014-9-23: Tuesday") +
+           Cycle("2014-9-24: Wednesday") + Cycle("2014-9-25: Thursday") +
+           Cycle("2014-9-26: Friday") + Cycle("2014-9-27: Saturday") + farewell},
   };
   for (const auto& c : cases) {
     ExpectDialogue(c);
@@ -106,6 +114,95 @@ TEST(PipeDialogue, EndOfInputAtEveryRead) {
   for (const auto& c : cases) {
     ExpectDialogue(c);
   }
+}
+
+// The bytes just outside white space (backspace, 0x0E) and just outside the
+// digits ('/', ':') end a number or an answer like any other: read as white
+// space or as a digit, each would let a date be read here.
+TEST(PipeDialogue, BytesBesideSpacesAndDigits) {
+  const Case cases[] = {
+      {"backspace before the year", "\b2014 9 28\nn\n", unread + farewell},
+      {"0x0E before the day",
+       "2014 9 \x0e"
+       "28\nn\n",
+       unread + farewell},
+      {"backspace before the answer", "2014 9 28 \by\n2014 9 30\nn\n",
+       Cycle("2014-9-28: Sunday") + farewell},
+      {"slash after the year", "2014/ 9 28\nn\n", unread + farewell},
+      {"colon after the day", "2014 9 28:y\n2014 9 30\nn\n", Cycle("2014-9-28: Sunday") + farewell},
+  };
+  for (const auto& c : cases) {
+    ExpectDialogue(c);
+  }
+}
+
+// Input that arrives in several writes, each read while the program waits for
+// more: what a read brings is all that is read, however long the read before.
+TEST(PipeDialogue, InputInPieces) {
+  struct Pieces {
+    const char* name;
+    std::vector<std::string> input;
+    std::string output;
+  };
+  const Pieces cases[] = {
+      {"the last piece shorter",
+       {"2014 9 28\n", "y\n"},
+       Cycle("2014-9-28: Sunday") + unread + farewell},
+      {"numbers split across pieces",
+       {"20", "14 9 3", "0\ny", "\n2014 9 25\nn"},
+       Cycle("2014-9-30: Tuesday") + Cycle("2014-9-25: Thursday") + farewell},
+      {"line ends split across pieces",
+       {"2014 9 28\r", "\ny\r\n2014 9 30\r", "\nn\r\n"},
+       Cycle("2014-9-28: Sunday") + Cycle("2014-9-30: Tuesday") + farewell},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunInPieces(c.input, std::chrono::milliseconds(200));
+    EXPECT_FALSE(run.timedout) << c.name;
+    EXPECT_TRUE(run.exited) << c.name;
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.out, OnStdout(c.output)) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
+// A driver that answers with one byte, no line end, once the question is
+// there: that byte alone is the answer, and the next prompt follows at once.
+TEST(PipeDialogue, OneByteAnswers) {
+  const std::vector<Step> steps = {
+      {prompt, "2014 9 28\n"},
+      {question, "y"},
+      {prompt, "2014 9 30\n"},
+      {question, "n"},
+  };
+  std::string out;
+  const std::size_t answered = Converse(steps, out);
+  EXPECT_EQ(answered, steps.size()) << "the prompt of step " << answered + 1 << " never came";
+  EXPECT_EQ(out, OnStdout(Cycle("2014-9-28: Sunday") + Cycle("2014-9-30: Tuesday") + farewell));
+}
+
+// Output of many 64 KiB blocks, compared whole: nothing lost, doubled or
+// changed where one block ends and the next begins.
+TEST(PipeDialogue, OutputOfManyBlocksWhole) {
+  const char* const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                               "Thursday", "Friday", "Saturday"};
+  std::string input;
+  std::string expected;
+  for (int i = 0; i < 21'000; ++i) {
+    const std::string date = "2014-9-" + std::to_string(21 + i % 7);
+    input += "2014 9 " + std::to_string(21 + i % 7) + " y\n";
+    expected += Cycle(date + ": " + names[i % 7]);
+  }
+  expected = OnStdout(expected + unread + farewell);
+  const Outcome run = RunPiped(input);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  ASSERT_GT(expected.size(), 40U * 65536);
+  EXPECT_EQ(run.out.size(), expected.size());
+  const auto diverge =
+      std::mismatch(run.out.begin(), run.out.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(run.out == expected)
+      << "first difference at byte " << (diverge.first - run.out.begin());
 }
 
 // Another program drives the dialogue through pipes, sending each line only
@@ -163,6 +260,41 @@ TEST(LongRun, MillionCyclesInFlatMemory) {
   constexpr long margin = 512;  // KiB
   EXPECT_LE(large.peakkb, small.peakkb + margin)
       << "10 cycles: " << small.peakkb << " KiB, 1,000,000: " << large.peakkb << " KiB";
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input or output that cannot be used: the program says what it can,
+// ends with its status, and does not spin on the failing reads or writes.
+// Enough cycles for several blocks of output.
+TEST(UnusableStreams, EndWithStatusOne) {
+  std::string cycles;
+  for (int i = 0; i < 3'000; ++i) {
+    cycles += "2014 9 27\ny\n";
+  }
+  struct Streams {
+    const char* name;
+    Stream in;
+    Stream out;
+    std::string_view input;
+    std::string output;  // what the test sees of standard output
+  };
+  const Streams cases[] = {
+      {"standard input closed", Stream::Closed, Stream::Pipe, "", unread + farewell},
+      {"standard output closed", Stream::Pipe, Stream::Closed, cycles, ""},
+      {"standard output full", Stream::Pipe, Stream::DevFull, cycles, ""},
+      {"both closed", Stream::Closed, Stream::Closed, "", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = RunWith(c.in, c.input, c.out, std::chrono::seconds(30));
+    EXPECT_FALSE(run.timedout) << c.name;
+    EXPECT_TRUE(run.exited) << c.name;
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.out, c.output) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
 }
 
 }  // namespace

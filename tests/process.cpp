@@ -404,3 +404,199 @@ void Close(Terminal& term) {
   close(term.master);
   close(term.slave);
 }
+
+// Input in pieces, and standard streams that cannot be used.
+
+namespace {
+
+// Starts the program in a session of its own with `in`, `out` and `err` as
+// its standard streams; -1 leaves that stream closed.
+pid_t SpawnWith(int in, int out, int err) {
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  const auto command = ProgramCommand();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    Fail("fork");
+  }
+  if (pid == 0) {
+    setsid();
+    const int streams[] = {in, out, err};  // all above 2, or -1
+    for (int target = 0; target < 3; ++target) {
+      if (streams[target] < 0) {
+        close(target);
+      } else {
+        dup2(streams[target], target);
+      }
+    }
+    Exec(command);
+  }
+  return pid;
+}
+
+// The test's ends of a run's output pipes (-1 once closed, or when that
+// stream is not a pipe), and what has come through them.
+struct Watched {
+  pid_t pid = -1;
+  int out = -1;
+  int err = -1;
+  Outcome outcome{};
+  bool ended = false;  // reaped, its status in `outcome`
+};
+
+// Appends one read of `fd` (non-blocking) to `sink`; closes it and sets it to
+// -1 at its end. False when nothing was there.
+bool TakeSome(int& fd, std::string& sink) {
+  char buffer[65536];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    sink.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+    close(fd);
+    fd = -1;
+  }
+  return false;
+}
+
+// Collects the program's outputs until `until`; true once it has ended, with
+// all it wrote collected and its status in the outcome.
+bool Watch(Watched& run, Clock::time_point until) {
+  while (!run.ended) {
+    int status = 0;
+    if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
+      // Everything it wrote is in the pipes by now.
+      while (run.out >= 0 && TakeSome(run.out, run.outcome.out)) {
+      }
+      while (run.err >= 0 && TakeSome(run.err, run.outcome.err)) {
+      }
+      run.outcome.exited = WIFEXITED(status);
+      run.outcome.status = run.outcome.exited ? WEXITSTATUS(status) : -1;
+      run.outcome.size = run.outcome.out.size();
+      run.ended = true;
+      break;
+    }
+    if (Clock::now() >= until) {
+      return false;
+    }
+    pollfd fds[2] = {{run.out, POLLIN, 0}, {run.err, POLLIN, 0}};
+    if (poll(fds, 2, std::min(Remaining(until), 20)) > 0) {
+      if (fds[0].revents != 0) {
+        TakeSome(run.out, run.outcome.out);
+      }
+      if (fds[1].revents != 0) {
+        TakeSome(run.err, run.outcome.err);
+      }
+    }
+  }
+  return true;
+}
+
+// Waits for the program's end within `limit`, killing it after that; then
+// closes the test's ends of its outputs.
+Outcome Finish(Watched& run, std::chrono::seconds limit) {
+  if (!Watch(run, Clock::now() + limit)) {
+    kill(run.pid, SIGKILL);
+    while (waitpid(run.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    run.outcome.timedout = true;
+    run.outcome.exited = false;
+    run.outcome.status = -1;
+  }
+  for (const int fd : {run.out, run.err}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  return run.outcome;
+}
+
+// Writes all of `text` to a blocking descriptor; false if it cannot.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A pipe whose read end (the test's, for an output) does not block.
+void OutputPipe(int (&ends)[2]) {
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+}
+
+}  // namespace
+
+Outcome RunInPieces(const std::vector<std::string>& pieces, std::chrono::milliseconds pause,
+                    std::chrono::seconds limit) {
+  int in[2];
+  int out[2];
+  int err[2];
+  if (pipe2(in, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
+  OutputPipe(out);
+  OutputPipe(err);
+  Watched run{SpawnWith(in[0], out[1], err[1]), out[0], err[0]};
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  for (const auto& piece : pieces) {
+    if (run.ended || !WriteAll(in[1], piece)) {
+      break;
+    }
+    Watch(run, Clock::now() + pause);
+  }
+  close(in[1]);
+  return Finish(run, limit);
+}
+
+Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seconds limit) {
+  int stdinfd = -1;
+  if (in == Stream::Pipe) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      Fail("pipe");
+    }
+    // Small enough for the pipe's buffer: written whole, then closed.
+    const bool whole = WriteAll(ends[1], input);
+    close(ends[1]);
+    if (!whole) {
+      Fail("write to the program's input");
+    }
+    stdinfd = ends[0];
+  } else if (in == Stream::DevFull) {
+    stdinfd = open("/dev/full", O_RDONLY | O_CLOEXEC);
+  }
+  int stdoutfd = -1;
+  int take = -1;
+  if (out == Stream::Pipe) {
+    int ends[2];
+    OutputPipe(ends);
+    take = ends[0];
+    stdoutfd = ends[1];
+  } else if (out == Stream::DevFull) {
+    stdoutfd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  }
+  if ((in == Stream::DevFull && stdinfd < 0) || (out == Stream::DevFull && stdoutfd < 0)) {
+    Fail("open /dev/full");
+  }
+  int err[2];
+  OutputPipe(err);
+  Watched run{SpawnWith(stdinfd, stdoutfd, err[1]), take, err[0]};
+  for (const int fd : {stdinfd, stdoutfd, err[1]}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  return Finish(run, limit);
+}

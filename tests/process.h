@@ -99,4 +99,26 @@ bool StillRunning(Terminal& term, std::chrono::milliseconds span);
 // Closes the test's ends of the terminal; kills the program if it still runs.
 void Close(Terminal& term);
 
+// Input in pieces, and standard streams that cannot be used.
+
+// Like RunPiped, but writes the input in pieces, each one whole and then a
+// pause before the next (so that the program has read it and waits again),
+// and closes the input after the last pause. The pieces must each fit in a
+// pipe's buffer.
+Outcome RunInPieces(const std::vector<std::string>& pieces, std::chrono::milliseconds pause,
+                    std::chrono::seconds limit = std::chrono::seconds(60));
+
+// What one of the program's standard streams is, for RunWith.
+enum class Stream {
+  Pipe,     // standard input: a pipe that holds the input; output: a pipe read by the test
+  Closed,   // no descriptor at all
+  DevFull,  // /dev/full, where every write fails
+};
+
+// Starts the program in a session of its own with standard input and output
+// as given and standard error a pipe, and collects what it writes until it
+// ends, or kills it after `limit`. Input for a pipe must fit in its buffer.
+Outcome RunWith(Stream in, std::string_view input, Stream out,
+                std::chrono::seconds limit = std::chrono::seconds(60));
+
 #endif

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the dialogue as its standard input, in process,
 // and checks what it writes: whole cycles, each result's weekday that of the
 // date shown, the farewell once, last; and all of it byte for byte what the
-// same dialogue gives when it reads with the standard formatted extraction.
+// same dialogue gives when it reads with the standard formatted extraction,
+// with the input's failbit set when, and only when, extraction's is.
 
 #include <charconv>
 #include <cstddef>
@@ -52,8 +53,9 @@ std::int32_t TakeNumber(std::string_view& text) {
 }
 
 // The dialogue as formatted stream extraction reads it: the reference for
-// the program's own reading of numbers and answers.
-std::string Reference(const std::string& input) {
+// the program's own reading of numbers and answers. `failed` tells whether
+// a date or an answer could not be read.
+std::string Reference(const std::string& input, bool& failed) {
   std::istringstream in(input);
   std::ostringstream out;
   char letter = 'N';
@@ -72,6 +74,7 @@ std::string Reference(const std::string& input) {
     }
   } while (letter == 'y' || letter == 'Y');
   out << farewell;
+  failed = in.fail();
   return out.str();
 }
 
@@ -107,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   Check(text.empty());  // the farewell is written once, and nothing after it
-  Check(written == Reference(input));
+  bool failed = false;
+  Check(written == Reference(input, failed));
+  Check(in.fail() == failed);
   return 0;
 }
