@@ -47,10 +47,11 @@ std::string Error(const std::string& message) {
   return "weekday: " + message + "\nTry 'weekday --help' for more information.\n";
 }
 
-const std::string version =
-    "weekday 1.0.0\n"
-    "Copyright (C) 2026 the weekday developers\n"
-    "License: MIT\n";
+// The version is project()'s, as the program's is.
+const std::string version = "weekday " WEEKDAY_VERSION
+                            "\n"
+                            "Copyright (C) 2026 the weekday developers\n"
+                            "License: MIT\n";
 
 // A few of each mode, plain enough for any platform's command line: the
 // Windows build runs these too.
@@ -227,6 +228,15 @@ TEST(OneShot, AgreesWithTheDialogue) {
   }
 }
 
+// Text as it reaches a terminal, which turns "\n" into "\r\n".
+std::string OnTerminal(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    out += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  return out;
+}
+
 // On a terminal the one-shot writes its line and ends: no clearing, no key
 // wait, the terminal as it was.
 TEST(OneShot, OnATerminal) {
@@ -243,7 +253,7 @@ TEST(OneShot, OnATerminal) {
       EXPECT_EQ(term.seen, "Saturday\r\n");
     } else if (args[0] == "--version") {
       EXPECT_EQ(WEXITSTATUS(status), 0);
-      EXPECT_EQ(term.seen.substr(0, 15), "weekday 1.0.0\r\n");
+      EXPECT_EQ(term.seen, OnTerminal(version));
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 1);
       EXPECT_EQ(term.seen,
