@@ -150,7 +150,10 @@ std::string Dialogue(const std::vector<std::string>& results) {
       "\n\n\t\t Enter year month day: ";
   std::string text;
   for (const auto& result : results) {
-    text += opening + "\n\n\t\t " + result + "\n\n\t\t Do you want to continue( Y/N ): ";
+    text += opening;
+    text += "\n\n\t\t ";
+    text += result;
+    text += "\n\n\t\t Do you want to continue( Y/N ): ";
   }
   return text + "\n\n\t\t Thank U.";
 }
