@@ -138,7 +138,7 @@ TEST(OneShot, HelpAndVersion) {
 }
 
 TEST(OneShot, WriteErrorIsAnError) {
-  const std::string command = ProgramCommand()[0] + " --version >/dev/full 2>/dev/null";
+  const std::string command = "'" + ProgramCommand()[0] + "' --version >/dev/full 2>/dev/null";
   const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): a fixed command
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
