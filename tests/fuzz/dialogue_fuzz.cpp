@@ -3,6 +3,8 @@
 // date shown, the farewell once, last; and all of it byte for byte what the
 // same dialogue gives when it reads with the standard formatted extraction,
 // with the input's failbit set when, and only when, extraction's is.
+// Each input goes through the dialogue twice: in the Gregorian calendar, and
+// with Rome's reform (Julian dates before 1582-10-15).
 
 #include <charconv>
 #include <cstddef>
@@ -55,7 +57,7 @@ std::int32_t TakeNumber(std::string_view& text) {
 // The dialogue as formatted stream extraction reads it: the reference for
 // the program's own reading of numbers and answers. `failed` tells whether
 // a date or an answer could not be read.
-std::string Reference(const std::string& input, bool& failed) {
+std::string Reference(const std::string& input, const Reform& reform, bool& failed) {
   std::istringstream in(input);
   std::ostringstream out;
   char letter = 'N';
@@ -67,8 +69,8 @@ std::string Reference(const std::string& input, bool& failed) {
     if (!(in >> year >> month >> day)) {
       break;
     }
-    out << lead << year << '-' << month << '-' << day << ": " << names[CalcWeek(year, month, day)]
-        << question;
+    out << lead << year << '-' << month << '-' << day << ": "
+        << names[CalcWeekReformed(reform, year, month, day)] << question;
     if (!(in >> letter)) {
       break;
     }
@@ -78,13 +80,11 @@ std::string Reference(const std::string& input, bool& failed) {
   return out.str();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
+// Runs the dialogue on `input` under `reform` and checks what it wrote.
+void CheckDialogue(const std::string& input, const Reform& reform) {
   std::istringstream in(input);
   std::ostringstream out;
-  Dialogue(in, out, MarkClear);
+  Dialogue(in, out, MarkClear, reform);
   const std::string written = out.str();
   std::string_view text = written;
 
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Take(text, "-"));
     const std::int32_t day = TakeNumber(text);
     Check(Take(text, ": "));
-    Check(Take(text, names[CalcWeek(year, month, day)]));
+    Check(Take(text, names[CalcWeekReformed(reform, year, month, day)]));
     Check(Take(text, question));
     if (Take(text, farewell)) {
       break;
@@ -111,7 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(text.empty());  // the farewell is written once, and nothing after it
   bool failed = false;
-  Check(written == Reference(input, failed));
+  Check(written == Reference(input, reform, failed));
   Check(in.fail() == failed);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  CheckDialogue(input, gregorian);
+  CheckDialogue(input, rome);
   return 0;
 }
