@@ -71,3 +71,38 @@ std::int32_t CalcWeek(std::int32_t year, std::int32_t month, std::int32_t day) {
   }
   return AnyTriple(year, month, day);
 }
+
+// The Julian form of the same congruence, counting Sunday as 0:
+//
+//   w = D + floor(26(M+1)/10) + Y + floor(Y/4) + 4 (mod 7)
+//
+// with M and Y as above. It is exact for every 32-bit input in the same way:
+// raising Y by 28n raises Y + floor(Y/4) by 35n, and M + 1 and D are raised
+// as in AnyTriple, so that nothing is negative and every floor is a plain
+// division.
+std::int32_t CalcWeekJulian(std::int32_t year, std::int32_t month, std::int32_t day) {
+  constexpr std::int64_t years = std::int64_t{28} * 76'695'845;   // 2147483660 >= 2^31 + 1
+  constexpr std::int64_t months = std::int64_t{70} * 30'678'338;  // 2147483660 >= 2^31
+  constexpr std::int64_t days = std::int64_t{7} * 306'783'379;    // 2147483653 >= 2^31
+  static_assert(years >= (std::int64_t{1} << 31) + 1 && months >= std::int64_t{1} << 31 &&
+                days >= std::int64_t{1} << 31);
+  const std::int64_t early = (month == 1 || month == 2) ? 1 : 0;
+  const auto y = static_cast<std::uint64_t>(year - early + years);  // below 2^33
+  const auto next = static_cast<std::uint64_t>(month + 12 * early + 1 + months);
+  const auto d = static_cast<std::uint64_t>(day + days);
+  const std::uint64_t w = d + 26 * next / 10 + y + y / 4 + 4;  // below 2^38
+  return static_cast<std::int32_t>(w % 7);
+}
+
+bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (year != reform.year) {
+    return year < reform.year;
+  }
+  return month != reform.month ? month < reform.month : day < reform.day;
+}
+
+std::int32_t CalcWeekReformed(const Reform& reform, std::int32_t year, std::int32_t month,
+                              std::int32_t day) {
+  return IsJulian(reform, year, month, day) ? CalcWeekJulian(year, month, day)
+                                            : CalcWeek(year, month, day);
+}

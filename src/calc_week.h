@@ -2,6 +2,7 @@
 #define WEEKDAY_CALC_WEEK_H
 
 #include <cstdint>
+#include <limits>
 
 // Day of the week of year-month-day in the proleptic Gregorian calendar,
 // with astronomical year numbering (year 0 is 1 BC, year -1 is 2 BC):
@@ -12,5 +13,37 @@
 // every other month, day 0, day 40 or a negative value goes into the same
 // congruence unchanged. The result is always in 0..6.
 std::int32_t CalcWeek(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// The same in the proleptic Julian calendar (a leap day every fourth year,
+// year 0 included), by the same rules: every 32-bit triple, nothing
+// validated, the result in 0..6.
+std::int32_t CalcWeekJulian(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// The first day of the Gregorian calendar somewhere: a triple before it,
+// comparing year, then month, then day as entered, is a Julian date; every
+// other triple is Gregorian. The year is wider than any entered one, so that
+// a reform can lie before or after every 32-bit triple.
+struct Reform {
+  std::int64_t year;
+  std::int32_t month;
+  std::int32_t day;
+};
+
+// Gregorian for every triple (nothing comes before it), and Julian for every
+// triple (everything does).
+inline constexpr Reform gregorian{std::numeric_limits<std::int64_t>::min(), 1, 1};
+inline constexpr Reform julian{std::numeric_limits<std::int64_t>::max(), 1, 1};
+// Rome's reform, after 1582-10-4 (Julian), and Britain's, after 1752-9-2.
+inline constexpr Reform rome{1582, 10, 15};
+inline constexpr Reform britain{1752, 9, 14};
+
+// True when the triple comes before `reform`, and so takes the Julian
+// calendar.
+bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month, std::int32_t day);
+
+// Day of the week of any 32-bit triple, 0 Sunday .. 6 Saturday, in the
+// calendar that `reform` gives it.
+std::int32_t CalcWeekReformed(const Reform& reform, std::int32_t year, std::int32_t month,
+                              std::int32_t day);
 
 #endif

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "calc_week.h"
+#include "number.h"
 
 namespace {
 
@@ -69,8 +70,6 @@ int Advance(Input& in) {
 // form feed and carriage return.
 bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-
 // Skips white space; returns the next character, left unread, or eof.
 int SkipSpace(Input& in) {
   int c = Peek(in);
@@ -80,30 +79,14 @@ int SkipSpace(Input& in) {
   return c;
 }
 
-// Reads a decimal integer as `in >> value` does: white space skipped, an
-// optional '+' or '-', then digits up to the first character that cannot
-// continue them, which stays unread. False when no number can be read whole:
+// Reads a decimal integer as `in >> value` does: white space skipped, then
+// the program's number (number.h), up to the first character that cannot
+// continue it, which stays unread. False when no number can be read whole:
 // no digit, the end of input, or a value outside the 32-bit range.
 bool ReadNumber(Input& in, std::int32_t& value) {
   int c = SkipSpace(in);
-  const bool negative = c == '-';
-  if (c == '+' || c == '-') {
-    c = Advance(in);
-  }
-  if (!IsDigit(c)) {
-    return false;
-  }
-  const std::int64_t limit = negative ? std::int64_t{1} << 31 : (std::int64_t{1} << 31) - 1;
-  std::int64_t magnitude = 0;
-  do {
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > limit) {
-      return false;
-    }
-    c = Advance(in);
-  } while (IsDigit(c));
-  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-  return true;
+  return ScanNumber(
+      c, [&in] { return Advance(in); }, value);
 }
 
 // Reads one character as `in >> letter` does: white space skipped, the next
@@ -158,7 +141,8 @@ char UpperAscii(char letter) {
 
 }  // namespace
 
-void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&)) {
+void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&),
+              const Reform& reform) {
   Input input{*in.rdbuf()};
   std::streambuf& output = *out.rdbuf();
   char letter = 'N';
@@ -173,7 +157,7 @@ void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&))
       in.setstate(std::ios_base::failbit);
       break;  // no whole date to show: straight to the farewell
     }
-    const std::int32_t week = CalcWeek(year, month, day);
+    const std::int32_t week = CalcWeekReformed(reform, year, month, day);
     WriteResult(output, year, month, day, names[static_cast<std::size_t>(week)]);
 
     if (!ReadLetter(input, letter)) {

@@ -1,18 +1,30 @@
-// weekday: tells the day of the week of any date typed at the console.
+// weekday: tells the day of the week of any date, typed at the console or
+// given on the command line.
 
+#include <cstddef>
 #include <cstdlib>
 #include <ostream>
+#include <span>
 
+#include "calc_week.h"
+#include "command_line.h"
 #include "console.h"
 #include "dialogue.h"
 
 // Runs the dialogue on the console until the user stops, waits for one key
 // and ends the process. Every ending has exit status 1.
-[[noreturn]] void Menu() {
+[[noreturn]] void Menu(const Reform& reform) {
   std::ostream& output = ConsoleOutput();
-  Dialogue(ConsoleInput(output), output, ClearScreen);
+  Dialogue(ConsoleInput(output), output, ClearScreen, reform);
   WaitKey(output);
   std::exit(1);
 }
 
-int main() { Menu(); }
+int main(int argc, char* argv[]) {
+  const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
+  const Command command = ParseCommandLine(args.subspan(args.empty() ? 0 : 1));
+  if (command.mode == Mode::dialogue) {
+    Menu(command.reform);
+  }
+  return Respond(command);
+}

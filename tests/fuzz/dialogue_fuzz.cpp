@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::istringstream in(input);
   std::ostringstream out;
-  Dialogue(in, out, MarkClear);
+  Dialogue(in, out, MarkClear, gregorian);
   const std::string written = out.str();
   std::string_view text = written;
 
