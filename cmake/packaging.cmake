@@ -82,10 +82,11 @@ set(CPACK_PACKAGE_VENDOR "the weekday developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells the day of the week of any date")
 set(CPACK_PACKAGE_DESCRIPTION [[
 A small console program: type a year, a month and a day, and it answers with
-the date and the English name of its weekday, then asks whether to go on.
-Weekdays follow the proleptic Gregorian calendar with astronomical year
-numbering, right for every date of every 32-bit year. It reads dates from a
-pipe as well as from the keyboard, and is fast on many dates at once.]])
+the date and the English name of its weekday, then asks whether to go on; or
+give it the date on its command line. Weekdays follow the proleptic Gregorian
+calendar with astronomical year numbering, right for every date of every
+32-bit year, or the Julian calendar before a reform day of your choice. It
+reads dates from a pipe as well as from the keyboard, fast.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
