@@ -38,10 +38,9 @@ if(NOT WIN32)
   install(FILES ${manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
   # What only the Debian package has, left out of `cmake --install` and the
-  # tarball: the copyright file (the licence in Debian's format) and the
-  # changelog, both in /usr/share/doc/weekday.
-  # The licence's text without its title and copyright line, which the
-  # copyright file has in fields of their own.
+  # tarball: the copyright file and the changelog, in /usr/share/doc/weekday.
+  # The copyright file has the licence's text in Debian's format, without its
+  # title and copyright line, which are fields of their own there.
   file(READ LICENSE licence)
   string(FIND "${licence}" "Permission is hereby granted" start)
   string(SUBSTRING "${licence}" ${start} -1 licence)
@@ -61,10 +60,10 @@ if(NOT WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${changelog}
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
-  # Linked fully statically (the program has no ELF interpreter then), the
-  # program needs no library at all, on purpose: the package tells lintian so.
-  # Linked against the C library, it has no such note, and dpkg-shlibdeps
-  # names the library in its dependencies.
+  # dpkg-shlibdeps gives the package's dependencies from the program as
+  # built. Linked against the C library, the program depends on it; linked
+  # fully statically (no ELF interpreter then), on nothing, and on purpose:
+  # the package then carries a lintian override that says so.
   find_program(WEEKDAY_READELF readelf)
   set(overrides ${PROJECT_BINARY_DIR}/debian/lintian-overrides/weekday)
   file(WRITE ${overrides} "weekday: statically-linked-binary [usr/bin/weekday]\n")
