@@ -46,7 +46,19 @@ void OnDates(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(dates.size()));
 }
 
+// The weekday in the calendar a reform gives each date, as the dialogue and
+// the one-shot find it: Gregorian everywhere (the default), and Julian for
+// every date.
+std::int32_t GregorianReformed(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return CalcWeekReformed(gregorian, year, month, day);
+}
+std::int32_t JulianReformed(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return CalcWeekReformed(julian, year, month, day);
+}
+
 BENCHMARK(OnDates<CalcWeek>)->Name("CalcWeekOnDates");
+BENCHMARK(OnDates<GregorianReformed>)->Name("GregorianReformedOnDates");
+BENCHMARK(OnDates<JulianReformed>)->Name("JulianReformedOnDates");
 // The standard library inlined from its header.
 BENCHMARK(OnDates<InlineChronoWeek>)->Name("ChronoOnDates");
 // The standard library behind a call, as CalcWeek is: the cost of the

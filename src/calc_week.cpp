@@ -93,16 +93,3 @@ std::int32_t CalcWeekJulian(std::int32_t year, std::int32_t month, std::int32_t 
   const std::uint64_t w = d + 26 * next / 10 + y + y / 4 + 4;  // below 2^38
   return static_cast<std::int32_t>(w % 7);
 }
-
-bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month, std::int32_t day) {
-  if (year != reform.year) {
-    return year < reform.year;
-  }
-  return month != reform.month ? month < reform.month : day < reform.day;
-}
-
-std::int32_t CalcWeekReformed(const Reform& reform, std::int32_t year, std::int32_t month,
-                              std::int32_t day) {
-  return IsJulian(reform, year, month, day) ? CalcWeekJulian(year, month, day)
-                                            : CalcWeek(year, month, day);
-}

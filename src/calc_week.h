@@ -38,12 +38,22 @@ inline constexpr Reform rome{1582, 10, 15};
 inline constexpr Reform britain{1752, 9, 14};
 
 // True when the triple comes before `reform`, and so takes the Julian
-// calendar.
-bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month, std::int32_t day);
+// calendar. Inline, like the choice below: the Gregorian path costs one
+// comparison more than CalcWeek alone.
+constexpr bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month,
+                        std::int32_t day) {
+  if (year != reform.year) {
+    return year < reform.year;
+  }
+  return month != reform.month ? month < reform.month : day < reform.day;
+}
 
 // Day of the week of any 32-bit triple, 0 Sunday .. 6 Saturday, in the
 // calendar that `reform` gives it.
-std::int32_t CalcWeekReformed(const Reform& reform, std::int32_t year, std::int32_t month,
-                              std::int32_t day);
+inline std::int32_t CalcWeekReformed(const Reform& reform, std::int32_t year, std::int32_t month,
+                                     std::int32_t day) {
+  return IsJulian(reform, year, month, day) ? CalcWeekJulian(year, month, day)
+                                            : CalcWeek(year, month, day);
+}
 
 #endif

@@ -129,3 +129,166 @@ TEST(CalcWeek, ExtremeInputsStayInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Julian day number of a date of the proleptic Julian calendar, counted
+// afresh: whole four-year cycles of 1461 days from the year -4712 (day 0 is
+// -4712-1-1, a Monday; -4712-3-1 is day 60), then the days of the months
+// before in a year that starts with March.
+std::int64_t JulianDayNumber(std::int64_t year, std::int64_t month, std::int64_t day) {
+  const std::int64_t shifted = month <= 2 ? year - 1 : year;  // the year from March
+  const std::int64_t fromMarch = (month + 9) % 12;            // March 0 .. February 11
+  constexpr std::int64_t before[12] = {0, 31, 61, 92, 122, 153, 184, 214, 245, 275, 306, 337};
+  const std::int64_t years = shifted + 4712;
+  return 365 * years + Floor(years, 4) + before[fromMarch] + day - 1 + 60;
+}
+
+// Every real Julian date of the years -32767..32767 against the day count:
+// day 0 is a Monday.
+TEST(CalcWeekJulian, AgreesWithTheJulianDayCountOnEveryRealDate) {
+  ASSERT_EQ(JulianDayNumber(-4712, 1, 1), 0);
+  ASSERT_EQ(JulianDayNumber(1582, 10, 4), 2299160);  // the day before Rome's reform
+  int mismatches = 0;
+  for (std::int32_t y = -32767; y <= 32767; ++y) {
+    for (std::int32_t m = 1; m <= 12; ++m) {
+      constexpr std::int32_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+      const std::int32_t last = lengths[m - 1] + (m == 2 && y % 4 == 0 ? 1 : 0);
+      for (std::int32_t d = 1; d <= last; ++d) {
+        const auto expected = static_cast<std::int32_t>((JulianDayNumber(y, m, d) + 1) % 7 + 7) % 7;
+        const std::int32_t got = CalcWeekJulian(y, m, d);
+        if (got != expected && ++mismatches <= 10) {
+          ADD_FAILURE() << y << '-' << m << '-' << d << ": " << got << " instead of " << expected;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The congruence written out plainly, as for the Gregorian form above.
+std::int32_t JulianCongruence(std::int64_t year, std::int64_t month, std::int64_t day) {
+  if (month == 1 || month == 2) {
+    year -= 1;
+    month += 12;
+  }
+  const std::int64_t w = day + Floor(26 * (month + 1), 10) + year + Floor(year, 4) + 4;
+  return static_cast<std::int32_t>(((w % 7) + 7) % 7);
+}
+
+TEST(CalcWeekJulian, MatchesThePlainCongruenceOnExtremeTriples) {
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t values[] = {lo, lo + 1, -29, -28, -1, 0, 1, 2, 3, 12, 13, 14, 27, hi - 1, hi};
+  for (const auto year : values) {
+    for (const auto month : values) {
+      for (const auto day : values) {
+        EXPECT_EQ(CalcWeekJulian(year, month, day), JulianCongruence(year, month, day))
+            << year << ' ' << month << ' ' << day;
+      }
+    }
+  }
+  std::mt19937 random(1066);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same cases every run
+  std::uniform_int_distribution<std::int32_t> any(lo, hi);
+  int mismatches = 0;
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::int32_t year = any(random);
+    const std::int32_t month = any(random);
+    const std::int32_t day = any(random);
+    if (CalcWeekJulian(year, month, day) != JulianCongruence(year, month, day) &&
+        ++mismatches <= 10) {
+      ADD_FAILURE() << year << ' ' << month << ' ' << day;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+struct Dated {
+  const char* name;
+  Reform reform;
+  std::int32_t year, month, day, week;
+};
+
+TEST(CalcWeekReformed, KnownDaysEachSideOfEachReform) {
+  const Dated cases[] = {
+      {"Rome's last Julian day", rome, 1582, 10, 4, 4},       // Thursday
+      {"Rome's first Gregorian day", rome, 1582, 10, 15, 5},  // Friday
+      {"in Rome's gap: Julian", rome, 1582, 10, 5, 5},
+      {"in Rome's gap: Julian", rome, 1582, 10, 14, 0},
+      {"Hastings, Julian by Rome's reform", rome, 1066, 10, 14, 6},  // Saturday
+      {"Hastings in the Julian calendar", julian, 1066, 10, 14, 6},
+      {"Hastings, proleptic Gregorian", gregorian, 1066, 10, 14, 0},  // Sunday
+      {"Britain's last Julian day", britain, 1752, 9, 2, 3},          // Wednesday
+      {"Britain's first Gregorian day", britain, 1752, 9, 14, 4},     // Thursday
+      {"Rome's last Julian day, in Britain", britain, 1582, 10, 4, 4},
+      {"Russia's last Julian day", {1918, 2, 14}, 1918, 1, 31, 3},      // Wednesday
+      {"Russia's first Gregorian day", {1918, 2, 14}, 1918, 2, 14, 4},  // Thursday
+      {"Julian everywhere, now", julian, 2014, 9, 27, 5},               // 13 days behind: Friday
+      {"Gregorian everywhere, long ago", gregorian, 1582, 10, 4, 1},
+      {"as entered: month 13 of the reform year is after it", rome, 1582, 13, 1,
+       CalcWeek(1582, 13, 1)},
+      {"as entered: day 0 of the reform month is before it", rome, 1582, 10, 0,
+       CalcWeekJulian(1582, 10, 0)},
+      {"as entered: month 0 of the year after is after it", rome, 1583, 0, 1, CalcWeek(1583, 0, 1)},
+      {"the lowest triple, Julian", julian, std::numeric_limits<std::int32_t>::min(), 1, 1,
+       CalcWeekJulian(std::numeric_limits<std::int32_t>::min(), 1, 1)},
+      {"the highest triple, Julian", julian, std::numeric_limits<std::int32_t>::max(),
+       std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(),
+       CalcWeekJulian(std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::max())},
+      {"the lowest triple, Gregorian", gregorian, std::numeric_limits<std::int32_t>::min(),
+       std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+       CalcWeek(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::min())},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CalcWeekReformed(c.reform, c.year, c.month, c.day), c.week) << c.name;
+  }
+}
+
+// Across each switch the days follow one another: the last Julian day and
+// the first Gregorian one are consecutive weekdays. So are the days around a
+// leap day that only the Julian calendar has.
+TEST(CalcWeekReformed, ConsecutiveWeekdaysAcrossEachSwitchAndJulianLeapDays) {
+  struct Run {
+    const char* name;
+    Reform reform;
+    std::int32_t first[3];  // then the days that follow it, as the calendar counts
+    std::int32_t next[3];
+  };
+  const Run runs[] = {
+      {"1582", rome, {1582, 10, 4}, {1582, 10, 15}},
+      {"1752", britain, {1752, 9, 2}, {1752, 9, 14}},
+      {"1918-2-14", {1918, 2, 14}, {1918, 1, 31}, {1918, 2, 14}},
+      {"1700-2-28, Julian", britain, {1700, 2, 28}, {1700, 2, 29}},
+      {"1700-2-29, Julian", britain, {1700, 2, 29}, {1700, 3, 1}},
+      {"1500-2-29, Julian by Rome", rome, {1500, 2, 29}, {1500, 3, 1}},
+      {"year 0", julian, {0, 2, 29}, {0, 3, 1}},
+      {"year -100", julian, {-100, 2, 29}, {-100, 3, 1}},
+  };
+  for (const auto& r : runs) {
+    const std::int32_t before = CalcWeekReformed(r.reform, r.first[0], r.first[1], r.first[2]);
+    const std::int32_t after = CalcWeekReformed(r.reform, r.next[0], r.next[1], r.next[2]);
+    EXPECT_EQ(after, (before + 1) % 7) << r.name;
+  }
+}
+
+TEST(CalcWeekReformed, ExtremeTriplesStayInRangeUnderEveryReform) {
+  constexpr std::int32_t lo = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t hi = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t values[] = {lo, lo + 1, -1, 0, 1, 2, 3, 12, 13, hi - 1, hi};
+  const Reform reforms[] = {gregorian, julian, rome, britain, {lo, lo, lo}, {hi, hi, hi}};
+  for (const auto& reform : reforms) {
+    for (const auto year : values) {
+      for (const auto month : values) {
+        for (const auto day : values) {
+          const std::int32_t week = CalcWeekReformed(reform, year, month, day);
+          EXPECT_TRUE(week >= 0 && week <= 6) << year << ' ' << month << ' ' << day;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -35,13 +35,14 @@ using Clock = std::chrono::steady_clock;
   _exit(127);
 }
 
-// Starts the program in a session of its own (so that it has no controlling
-// terminal) with the given descriptors as its standard streams; with err -1,
-// it shares the test's standard error.
-pid_t SpawnPiped(int in, int out, int err) {
+// Starts the program with `args` in a session of its own (so that it has no
+// controlling terminal) with the given descriptors as its standard streams;
+// with err -1, it shares the test's standard error.
+pid_t SpawnPiped(int in, int out, int err, const std::vector<std::string>& args = {}) {
   // A program that stops reading must not end the test.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-  const auto command = ProgramCommand();
+  auto command = ProgramCommand();
+  command.insert(command.end(), args.begin(), args.end());
   const pid_t pid = fork();
   if (pid < 0) {
     Fail("fork");
@@ -133,13 +134,18 @@ std::string OnStdout(std::string_view text) {
 
 Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,
                  std::chrono::seconds limit) {
+  return RunWith({}, input, discard, hold, limit);
+}
+
+Outcome RunWith(const std::vector<std::string>& args, std::string_view input, bool discard,
+                std::size_t hold, std::chrono::seconds limit) {
   int in[2];
   int out[2];
   int err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     Fail("pipe");
   }
-  const pid_t pid = SpawnPiped(in[0], out[1], err[1]);
+  const pid_t pid = SpawnPiped(in[0], out[1], err[1], args);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -275,8 +281,10 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   return answered;
 }
 
-Terminal StartInTerminal(std::optional<std::string_view> input) {
-  const auto command = ProgramCommand();
+Terminal StartInTerminal(std::optional<std::string_view> input,
+                         const std::vector<std::string>& args) {
+  auto command = ProgramCommand();
+  command.insert(command.end(), args.begin(), args.end());
   Terminal term{};
   if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0) {
     Fail("openpty");

@@ -44,6 +44,11 @@ struct Outcome {
 Outcome RunPiped(std::string_view input, bool discard = false, std::size_t hold = 0,
                  std::chrono::seconds limit = std::chrono::seconds(60));
 
+// The same, with `args` after the program's name on its command line.
+Outcome RunWith(const std::vector<std::string>& args, std::string_view input = {},
+                bool discard = false, std::size_t hold = 0,
+                std::chrono::seconds limit = std::chrono::seconds(60));
+
 // One exchange with a driven program: wait until its standard output ends in
 // `prompt`, then write `reply`.
 struct Step {
@@ -69,8 +74,9 @@ struct Terminal {
 
 // Starts the program with a new pseudo-terminal as its controlling terminal
 // and as all three standard streams; with `input`, standard input is a pipe
-// that holds those bytes instead.
-Terminal StartInTerminal(std::optional<std::string_view> input = std::nullopt);
+// that holds those bytes instead. `args` follow the program's name.
+Terminal StartInTerminal(std::optional<std::string_view> input = std::nullopt,
+                         const std::vector<std::string>& args = {});
 
 // Writes bytes as if typed on the terminal.
 void Type(Terminal& term, std::string_view keys);

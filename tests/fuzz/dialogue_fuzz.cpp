@@ -2,6 +2,8 @@
 // and checks what it writes: whole cycles, each result's weekday that of the
 // date shown, the farewell once, last; and all of it byte for byte what the
 // same dialogue gives when it reads with the standard formatted extraction.
+// Each input goes through the dialogue twice: in the Gregorian calendar, and
+// with Rome's reform (Julian dates before 1582-10-15).
 
 #include <charconv>
 #include <cstddef>
@@ -53,7 +55,7 @@ std::int32_t TakeNumber(std::string_view& text) {
 
 // The dialogue as formatted stream extraction reads it: the reference for
 // the program's own reading of numbers and answers.
-std::string Reference(const std::string& input) {
+std::string Reference(const std::string& input, const Reform& reform) {
   std::istringstream in(input);
   std::ostringstream out;
   char letter = 'N';
@@ -65,8 +67,8 @@ std::string Reference(const std::string& input) {
     if (!(in >> year >> month >> day)) {
       break;
     }
-    out << lead << year << '-' << month << '-' << day << ": " << names[CalcWeek(year, month, day)]
-        << question;
+    out << lead << year << '-' << month << '-' << day << ": "
+        << names[CalcWeekReformed(reform, year, month, day)] << question;
     if (!(in >> letter)) {
       break;
     }
@@ -75,13 +77,11 @@ std::string Reference(const std::string& input) {
   return out.str();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
+// Runs the dialogue on `input` under `reform` and checks what it wrote.
+void CheckDialogue(const std::string& input, const Reform& reform) {
   std::istringstream in(input);
   std::ostringstream out;
-  Dialogue(in, out, MarkClear, gregorian);
+  Dialogue(in, out, MarkClear, reform);
   const std::string written = out.str();
   std::string_view text = written;
 
@@ -100,13 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Take(text, "-"));
     const std::int32_t day = TakeNumber(text);
     Check(Take(text, ": "));
-    Check(Take(text, names[CalcWeek(year, month, day)]));
+    Check(Take(text, names[CalcWeekReformed(reform, year, month, day)]));
     Check(Take(text, question));
     if (Take(text, farewell)) {
       break;
     }
   }
   Check(text.empty());  // the farewell is written once, and nothing after it
-  Check(written == Reference(input));
+  Check(written == Reference(input, reform));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  CheckDialogue(input, gregorian);
+  CheckDialogue(input, rome);
   return 0;
 }
