@@ -61,19 +61,14 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
   # dpkg-shlibdeps gives the package's dependencies from the program as
-  # built. Linked against the C library, the program depends on it; linked
-  # fully statically (no ELF interpreter then), on nothing, and on purpose:
-  # the package then carries a lintian override that says so.
+  # built: linked against the C library, the program depends on it; linked
+  # fully statically, on nothing, and the package carries a lintian override
+  # that says the static link is meant.
   find_program(WEEKDAY_READELF readelf)
-  set(overrides ${PROJECT_BINARY_DIR}/debian/lintian-overrides/weekday)
-  file(WRITE ${overrides} "weekday: statically-linked-binary [usr/bin/weekday]\n")
-  install(CODE "
-    execute_process(COMMAND \"${WEEKDAY_READELF}\" --program-headers \"$<TARGET_FILE:weekday>\"
-      OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT headers MATCHES \"INTERP\")
-      file(INSTALL \"${overrides}\"
-        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides\")
-    endif()" COMPONENT debian EXCLUDE_FROM_ALL)
+  install(CODE "set(program \"$<TARGET_FILE:weekday>\")
+    set(readelf \"${WEEKDAY_READELF}\")
+    set(overrides \"${PROJECT_BINARY_DIR}/debian/lintian-overrides/weekday\")"
+    SCRIPT cmake/debian/lintian-overrides.cmake COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_PACKAGE_NAME weekday)
