@@ -4,6 +4,7 @@
 # library and starts faster. The package then tells lintian so, under the tag
 # lintian gives it: a static PIE looks to lintian like a shared library that
 # names no libraries, a plain static program like a static binary.
+cmake_policy(VERSION 3.25) # install scripts start with the oldest policies
 execute_process(COMMAND "${readelf}" --file-header --program-headers "${program}"
   OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
 if(NOT headers MATCHES "INTERP")
