@@ -182,7 +182,7 @@ TEST(Terminal, SignalDuringKeyWaitRestoresTheTerminal) {
                         SIGFPE,  SIGABRT, SIGSYS,  SIGTRAP, SIGRTMIN, SIGRTMAX}) {
     Job job = StartJob({});
     ReachKeyWait(job.term);
-    kill(job.term.pid, sig);
+    EXPECT_TRUE(Send(job, sig));
     EXPECT_TRUE(EndedBy(NextState(job), sig)) << strsignal(sig);
     ExpectNothingAfterFarewell(job.term);
     ExpectSameSettings(job.term.original, Settings(job.term));
@@ -234,7 +234,7 @@ TEST(Job, StoppedAtTheKeyWaitAndContinued) {
       SCOPED_TRACE(std::string(strsignal(sig)) + (foreground ? ", then fg" : ", then bg"));
       Job job = StartJob({});
       ReachKeyWait(job.term);
-      kill(job.term.pid, sig);
+      EXPECT_TRUE(Send(job, sig));
       ASSERT_TRUE(StoppedBy(NextState(job), sig));
       if (sig != SIGSTOP) {
         ExpectSameSettings(job.term.original, Settings(job.term));
@@ -245,7 +245,7 @@ TEST(Job, StoppedAtTheKeyWaitAndContinued) {
       if (foreground) {
         ASSERT_TRUE(MoveJob(job, true));
       }
-      kill(job.term.pid, SIGCONT);
+      EXPECT_TRUE(Send(job, SIGCONT));
       if (foreground) {
         EXPECT_TRUE(WaitForSettings(job.term, Raw));
         ExpectKeyMode(job.term.original, Settings(job.term));
@@ -269,11 +269,11 @@ TEST(Job, SignalEndsAStoppedJobThatLostTheTerminal) {
     SCOPED_TRACE(strsignal(sig));
     Job job = StartJob({});
     ReachKeyWait(job.term);
-    kill(job.term.pid, SIGSTOP);
+    EXPECT_TRUE(Send(job, SIGSTOP));
     ASSERT_TRUE(StoppedBy(NextState(job), SIGSTOP));
     ASSERT_TRUE(MoveJob(job, false));
-    kill(job.term.pid, sig);
-    kill(job.term.pid, SIGCONT);
+    EXPECT_TRUE(Send(job, sig));
+    EXPECT_TRUE(Send(job, SIGCONT));
     EXPECT_TRUE(EndedBy(NextState(job, milliseconds(5000)), sig));
     ExpectSameSettings(job.term.original, Settings(job.term));
     Close(job);
@@ -288,7 +288,7 @@ TEST(Job, IgnoredSignalsStayIgnoredAtTheKeyWait) {
     SCOPED_TRACE(strsignal(sig));
     Job job = StartJob({.ignored = {sig}});
     ReachKeyWait(job.term);
-    kill(job.term.pid, sig);
+    EXPECT_TRUE(Send(job, sig));
     EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "still waiting";
     ExpectKeyMode(job.term.original, Settings(job.term));
     Type(job.term, "x");
@@ -307,7 +307,7 @@ TEST(Job, KeyWaitOnTheTerminalAsDescriptorZero) {
   EXPECT_TRUE(ReadUntil(job.term, farewell));
   EXPECT_TRUE(WaitForSettings(job.term, Raw));
   EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "it waits for the key";
-  kill(job.term.pid, SIGTERM);
+  EXPECT_TRUE(Send(job, SIGTERM));
   EXPECT_TRUE(EndedBy(NextState(job), SIGTERM));
   ExpectNothingAfterFarewell(job.term);
   ExpectSameSettings(job.term.original, Settings(job.term));

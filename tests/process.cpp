@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -421,8 +422,11 @@ void Place(int which, int slave, int target) {
 }
 
 // The session leader, in the role of a shell: starts the program as a job,
-// reports its pid, then its stops and its end, and moves the terminal's
-// foreground between the job and itself on command ('f' or 'b').
+// reports its pid, then its stops and its end, and on command moves the
+// terminal's foreground between the job and itself ('f' or 'b') or sends the
+// program a signal ('s' and its number). Only the leader signals the program:
+// until it has collected the program's end, that pid cannot name another
+// process.
 [[noreturn]] void Lead(const Launch& launch, const std::vector<std::string>& command, int slave,
                        int control, int reports) {
   setsid();
@@ -466,12 +470,14 @@ void Place(int which, int slave, int target) {
   static_cast<void>(write(reports, &pid, sizeof pid));
   while (true) {
     pollfd ready{control, POLLIN, 0};
-    char order = 0;
+    std::array<char, 2> order{};
     if (poll(&ready, 1, 5) > 0) {
-      if (read(control, &order, 1) == 1) {
-        tcsetpgrp(slave, order == 'f' ? pid : getpgrp());
-      } else {
+      if (read(control, order.data(), order.size()) != 2) {
         kill(pid, SIGKILL);  // the test is gone
+      } else if (order[0] == 's') {
+        kill(pid, order[1]);
+      } else {
+        tcsetpgrp(slave, order[0] == 'f' ? pid : getpgrp());
       }
     }
     int status = 0;
@@ -496,6 +502,8 @@ bool Report(const Job& job, int& value, Clock::time_point end) {
 }  // namespace
 
 Job StartJob(const Launch& launch) {
+  // An order to a leader that has already gone must not end the test.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   const auto command = ProgramCommand();
   Job job{};
   Terminal& term = job.term;
@@ -517,6 +525,8 @@ Job StartJob(const Launch& launch) {
     Fail("fork");
   }
   if (job.leader == 0) {
+    close(control[1]);  // so that the leader sees the test's end of it close
+    close(reports[0]);
     Lead(launch, command, term.slave, control[0], reports[1]);
   }
   fcntl(term.slave, F_SETFD, FD_CLOEXEC);
@@ -548,9 +558,14 @@ int NextState(Job& job, std::chrono::milliseconds limit) {
   return status;
 }
 
+bool Send(Job& job, int sig) {
+  const std::array<char, 2> order{'s', static_cast<char>(sig)};
+  return write(job.control, order.data(), order.size()) == 2;
+}
+
 bool MoveJob(Job& job, bool foreground) {
-  const char order = foreground ? 'f' : 'b';
-  if (write(job.control, &order, 1) != 1) {
+  const std::array<char, 2> order{foreground ? 'f' : 'b', 0};
+  if (write(job.control, order.data(), order.size()) != 2) {
     return false;
   }
   // The master side shows the foreground group of the terminal's session.
@@ -566,9 +581,6 @@ bool MoveJob(Job& job, bool foreground) {
 }
 
 void Close(Job& job) {
-  if (job.term.pid > 0) {
-    kill(job.term.pid, SIGKILL);
-  }
   close(job.control);  // the leader ends the program, if it still runs, and then itself
   int status = 0;
   while (waitpid(job.leader, &status, 0) < 0 && errno == EINTR) {

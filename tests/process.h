@@ -116,10 +116,11 @@ struct Launch {
 };
 
 struct Job {
-  Terminal term;  // term.pid is the program, term.original the settings it found
-  pid_t leader;   // the session leader: the program's parent, in the role of a shell
-  int control;    // commands to the leader
-  int reports;    // from the leader: the program's pid, then its stops and its end
+  Terminal
+      term;  // term.pid is the program (signal it with Send), term.original the settings it found
+  pid_t leader;  // the session leader: the program's parent, in the role of a shell
+  int control;   // commands to the leader
+  int reports;   // from the leader: the program's pid, then its stops and its end
 };
 
 // Starts the program as a shell with job control would: a session leader of
@@ -132,6 +133,9 @@ Job StartJob(const Launch& launch);
 // The next stop or the end of the program, as a raw wait status, or -1 when
 // neither comes within `limit`.
 int NextState(Job& job, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Has the leader send `sig` to the program (only while it has not ended).
+bool Send(Job& job, int sig);
 
 // Makes the program's group the terminal's foreground group, or the leader's
 // (as a shell takes the terminal back from a stopped job). False when that is
