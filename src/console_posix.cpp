@@ -164,10 +164,10 @@ bool KeyMode(int fd) {
   return on;
 }
 
-// Reads one key press from terminal `fd`, in key mode, for as long as the
-// process is in the foreground. A signal that stops the process interrupts
-// the read; once continued, the wait checks the foreground again and switches
-// key mode on again.
+// Reads one key press from terminal `fd`, in key mode, if the process is in
+// the foreground; a background job has nobody at the terminal to press it. A
+// signal that stops the process interrupts the read; once continued, the wait
+// checks the foreground again and switches key mode on again.
 void ReadKey(int fd) {
   while (Foreground(fd)) {
     if (!KeyMode(fd)) {
@@ -228,9 +228,9 @@ void WaitKey(std::ostream& out) {
   if (fd < 0) {
     return;  // no controlling terminal: nobody to wait for
   }
-  if (!Foreground(fd) || tcgetattr(fd, &saved) != 0) {
+  if (tcgetattr(fd, &saved) != 0) {
     close(fd);
-    return;  // a background job: nobody at the terminal for it either
+    return;
   }
 
   // The handlers go in before the terminal changes, so that no signal can
