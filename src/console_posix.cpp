@@ -23,6 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -50,16 +51,8 @@ constexpr std::array signals{
     SIGPWR,
 #endif
 };
-static_assert(
-    [] {
-      for (const int sig : signals) {
-        if (sig <= 0 || sig >= NSIG) {
-          return false;
-        }
-      }
-      return true;
-    }(),
-    "every guarded signal has a place in tables of NSIG entries");
+static_assert(std::ranges::all_of(signals, [](int sig) { return sig > 0 && sig < NSIG; }),
+              "every guarded signal has a place in tables of NSIG entries");
 
 // A table by signal number.
 template <typename T>

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,19 @@ void ExpectKeyMode(const termios& original, const termios& now) {
   for (std::size_t i = 0; i < NCCS; ++i) {
     EXPECT_EQ(raw.c_cc[i], now.c_cc[i]) << "c_cc[" << i << "]";
   }
+}
+
+// A new pseudo-terminal's settings.
+termios DefaultSettings() {
+  int master = -1;
+  int slave = -1;
+  termios settings{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &settings);
+    close(master);
+    close(slave);
+  }
+  return settings;
 }
 
 // Nothing reaches the terminal after the farewell: no echo of the key, and
@@ -317,12 +331,7 @@ TEST(Job, KeyWaitOnTheTerminalAsDescriptorZero) {
 // A terminal whose reads were set to return at once (VMIN 0, VTIME 0): the
 // key wait still waits for a key, and those settings come back.
 TEST(Job, KeyWaitWaitsWhateverTheReadTiming) {
-  termios preset = Terminal{}.original;
-  {
-    Job probe = StartJob({.in = shut});  // the pseudo-terminal's default settings
-    preset = probe.term.original;
-    Close(probe);
-  }
+  termios preset = DefaultSettings();
   preset.c_cc[VMIN] = 0;
   preset.c_cc[VTIME] = 0;
   Job job = StartJob({.settings = preset});
@@ -374,6 +383,7 @@ TEST(Job, StandardOutputAloneDecidesTheClearing) {
   {
     char name[] = "/tmp/weekday-out-XXXXXX";
     const int file = mkstemp(name);
+    // cppcheck-suppress resourceLeak ; StartJob takes it
     ASSERT_GE(file, 0);
     unlink(name);
     const int keep = dup(file);

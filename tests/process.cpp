@@ -470,8 +470,8 @@ void Place(int which, int slave, int target) {
   static_cast<void>(write(reports, &pid, sizeof pid));
   while (true) {
     pollfd ready{control, POLLIN, 0};
-    std::array<char, 2> order{};
     if (poll(&ready, 1, 5) > 0) {
+      std::array<char, 2> order{};
       if (read(control, order.data(), order.size()) != 2) {
         kill(pid, SIGKILL);  // the test is gone
       } else if (order[0] == 's') {

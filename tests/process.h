@@ -116,11 +116,10 @@ struct Launch {
 };
 
 struct Job {
-  Terminal
-      term;  // term.pid is the program (signal it with Send), term.original the settings it found
-  pid_t leader;  // the session leader: the program's parent, in the role of a shell
-  int control;   // commands to the leader
-  int reports;   // from the leader: the program's pid, then its stops and its end
+  Terminal term;      // the program's: signal its pid with Send
+  pid_t leader = -1;  // the session leader: the program's parent, in the role of a shell
+  int control = -1;   // commands to the leader
+  int reports = -1;   // from the leader: the program's pid, then its stops and its end
 };
 
 // Starts the program as a shell with job control would: a session leader of
