@@ -294,6 +294,20 @@ TEST(Job, SignalEndsAStoppedJobThatLostTheTerminal) {
   }
 }
 
+// The terminal's foreground moved to another group while the program waits,
+// without stopping it: the key already asked for still comes, and the program
+// puts the settings back from the background without being stopped for it.
+TEST(Job, LosesTheForegroundDuringTheKeyWait) {
+  Job job = StartJob({});
+  ReachKeyWait(job.term);
+  ASSERT_TRUE(MoveJob(job, false));
+  Type(job.term, "x");
+  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+  ExpectNothingAfterFarewell(job.term);
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  Close(job);
+}
+
 // Started with a signal ignored (nohup ignores SIGHUP, a shell without job
 // control SIGINT for a background command), the program leaves it ignored:
 // it does not end the wait.
