@@ -35,39 +35,32 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 bool Raw(const termios& t) { return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
-void ExpectSameSettings(const termios& before, const termios& after) {
-  EXPECT_EQ(before.c_iflag, after.c_iflag);
-  EXPECT_EQ(before.c_oflag, after.c_oflag);
-  EXPECT_EQ(before.c_cflag, after.c_cflag);
-  EXPECT_EQ(before.c_lflag, after.c_lflag);
+void ExpectSettings(const termios& expected, const termios& now) {
+  EXPECT_EQ(expected.c_iflag, now.c_iflag);
+  EXPECT_EQ(expected.c_oflag, now.c_oflag);
+  EXPECT_EQ(expected.c_cflag, now.c_cflag);
+  EXPECT_EQ(expected.c_lflag, now.c_lflag);
   for (std::size_t i = 0; i < NCCS; ++i) {
-    EXPECT_EQ(before.c_cc[i], after.c_cc[i]) << "c_cc[" << i << "]";
+    EXPECT_EQ(expected.c_cc[i], now.c_cc[i]) << "c_cc[" << i << "]";
   }
+}
+
+void ExpectSameSettings(const termios& before, const termios& after) {
+  ExpectSettings(before, after);
   EXPECT_NE(after.c_lflag & ECHO, 0U);
   EXPECT_NE(after.c_lflag & ICANON, 0U);
 }
 
-// The settings of key mode, made from those the program found: no canonical
-// input, echo, signal or extended characters, no output flow control, one
-// byte at a time; nothing else changed.
-termios KeyMode(const termios& original) {
+// Key mode, made from the settings the program found: no canonical input,
+// echo, signal or extended characters, no output flow control, one byte at a
+// time; nothing else changed.
+void ExpectKeyMode(const termios& original, const termios& now) {
   termios raw = original;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  return raw;
-}
-
-void ExpectKeyMode(const termios& original, const termios& now) {
-  const termios raw = KeyMode(original);
-  EXPECT_EQ(raw.c_iflag, now.c_iflag);
-  EXPECT_EQ(raw.c_oflag, now.c_oflag);
-  EXPECT_EQ(raw.c_cflag, now.c_cflag);
-  EXPECT_EQ(raw.c_lflag, now.c_lflag);
-  for (std::size_t i = 0; i < NCCS; ++i) {
-    EXPECT_EQ(raw.c_cc[i], now.c_cc[i]) << "c_cc[" << i << "]";
-  }
+  ExpectSettings(raw, now);
 }
 
 // A new pseudo-terminal's settings.
