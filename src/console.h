@@ -38,7 +38,9 @@ void ClearScreen(std::ostream& out);
 
 // Flushes `out`, then waits for one key press on the console, without echo
 // and without waiting for Enter; the key is discarded. Returns at once when
-// the process has no console to wait on. The terminal is left as it was found.
+// the process has no console to wait on, or (POSIX) is a background job of
+// its terminal. The terminal is left as it was found, also when a signal ends
+// or stops the process during the wait.
 void WaitKey(std::ostream& out);
 
 #endif

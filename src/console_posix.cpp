@@ -2,16 +2,28 @@
 //
 // Clearing writes the usual escape sequences through the dialogue's own
 // stream. Waiting for a key reads one key press from the controlling terminal
-// (/dev/tty, so that it works with standard input redirected) in
-// non-canonical mode, with echo and the signal characters off, so that any
-// key, Ctrl-C included, ends the wait. Only those three local flags and the
-// read timing are changed; the terminal's settings are put back right after
-// the read, and also when a terminating signal arrives during the wait.
+// (/dev/tty, so that it works with standard input redirected), and only when
+// the process is in the terminal's foreground process group: a background job
+// has nobody at the terminal to press the key.
+//
+// For the wait the terminal is put in key mode: non-canonical, one byte at a
+// time, with echo, the signal characters, the extended characters (Ctrl-V,
+// Ctrl-O) and output flow control (Ctrl-S, Ctrl-Q) off, so that any key ends
+// the wait. Exactly those flags and the read timing change; the settings taken
+// before the wait are put back when it ends, and by a signal handler when a
+// signal arrives during it. The handler puts the terminal back, then lets the
+// signal have its default action: a terminating signal ends the program as it
+// ends any other; a stop signal stops it, and once continued in the
+// foreground the wait switches key mode on again and goes on waiting. Putting
+// the settings back is done with SIGTTOU blocked, so that it never stops the
+// process, even when it is no longer in the foreground.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -21,33 +33,166 @@
 
 namespace {
 
-// What the signal handler needs to put the terminal back. Set only for the
-// duration of the wait; a handler may touch nothing else.
+// The signals that end or stop the process by default, and SIGCONT: during
+// the wait each is caught, so that the terminal is put back first. The real-
+// time signals, which also end it, are caught as well (their numbers are
+// known only at run time).
+constexpr std::array signals{
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,  SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+static_assert(std::ranges::all_of(signals, [](int sig) { return sig > 0 && sig < NSIG; }),
+              "every guarded signal has a place in tables of NSIG entries");
+
+// A table by signal number.
+template <typename T>
+using BySignal = std::array<T, NSIG>;
+
+std::size_t Index(int sig) { return static_cast<std::size_t>(sig); }
+
+// What a handler needs to put the terminal back, set for the duration of the
+// wait: the terminal, its settings from before, and whether key mode is on.
+// A handler may touch nothing else.
 volatile std::sig_atomic_t waitfd = -1;
+volatile std::sig_atomic_t keymode = 0;
 termios saved{};
 
-constexpr std::array signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The guarded signals, blocked while a handler runs and while the wait
+// switches modes; SIGTTOU among them.
+sigset_t guarded{};
 
-// Restores the terminal, then ends the process by the same signal with its
-// default action, so that the parent sees how the program ended.
-extern "C" void RestoreAndRaise(int sig) {
-  if (waitfd >= 0) {
-    tcsetattr(waitfd, TCSANOW, &saved);
+// Puts the saved settings back if key mode is on. SIGTTOU must be blocked
+// (it is in a handler and wherever the wait calls this), so that a process
+// outside the foreground group changes the settings instead of stopping.
+void PutBack() {
+  if (keymode != 0) {
+    static_cast<void>(tcsetattr(waitfd, TCSANOW, &saved));
+    keymode = 0;
   }
-  static_cast<void>(std::signal(sig, SIG_DFL));
-  static_cast<void>(std::raise(sig));
 }
 
-// Runs a read or a write again for as long as a signal interrupts it.
-// Returns the count it gives, or 0 on an error.
+// During the wait: puts the terminal back, then gives the signal its default
+// action. It returns only when that action is to stop and the process has
+// been continued, or is to do nothing (SIGCONT); it is then caught again, and
+// the interrupted read lets the wait decide how to go on.
+extern "C" void Interrupted(int sig) {
+  const int error = errno;
+  PutBack();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  struct sigaction mine {};
+  sigaction(sig, &fallback, &mine);
+  sigset_t only{};
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  static_cast<void>(raise(sig));
+  pthread_sigmask(SIG_BLOCK, &only, nullptr);
+  sigaction(sig, &mine, nullptr);
+  errno = error;
+}
+
+// The signals a handler goes in for: every guarded one but those the process
+// ignores (as one started by nohup ignores SIGHUP), which stay ignored.
+// Records the previous actions, by signal number.
+void Guard(BySignal<struct sigaction>& previous, BySignal<bool>& caught) {
+  sigemptyset(&guarded);
+  const auto add = [&](int sig) {
+    if (sig > 0 && sig < NSIG && sigaction(sig, nullptr, &previous.at(Index(sig))) == 0 &&
+        previous.at(Index(sig)).sa_handler != SIG_IGN) {
+      caught.at(Index(sig)) = true;
+      sigaddset(&guarded, sig);
+    }
+  };
+  for (const int sig : signals) {
+    add(sig);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+    add(sig);
+  }
+  struct sigaction action {};
+  action.sa_handler = Interrupted;
+  action.sa_mask = guarded;
+  sigaddset(&action.sa_mask, SIGTTOU);
+  action.sa_flags = 0;  // no SA_RESTART: a caught signal ends the read, with EINTR
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (caught.at(Index(sig))) {
+      sigaction(sig, &action, nullptr);
+    }
+  }
+}
+
+// True when the process is in the foreground process group of terminal `fd`.
+bool Foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+// Switches key mode on. Every guarded signal but SIGTTOU waits meanwhile, so
+// that none finds the mode changed and not yet recorded; SIGTTOU, raised when
+// the process has left the foreground, stops it before anything changed, and
+// the call then fails with EINTR.
+bool KeyMode(int fd) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  sigset_t held = guarded;
+  sigdelset(&held, SIGTTOU);
+  sigset_t before{};
+  pthread_sigmask(SIG_BLOCK, &held, &before);
+  // TCSANOW: output already written is not held back by a change of input
+  // modes, and a key typed ahead is kept (TCSAFLUSH would throw it away).
+  const bool on = tcsetattr(fd, TCSANOW, &raw) == 0;
+  keymode = on ? 1 : 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return on;
+}
+
+// Reads one key press from terminal `fd`, in key mode, if the process is in
+// the foreground; a background job has nobody at the terminal to press it. A
+// signal that stops the process interrupts the read; once continued, the wait
+// checks the foreground again and switches key mode on again.
+void ReadKey(int fd) {
+  while (Foreground(fd)) {
+    if (!KeyMode(fd)) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    // One read takes the whole key: a key that sends several bytes (an arrow,
+    // a function key) delivers them together, and none is left for the shell.
+    std::array<char, 32> key{};
+    if (read(fd, key.data(), key.size()) >= 0 || errno != EINTR) {
+      return;  // a key, or the terminal is gone
+    }
+  }
+}
+
+// Runs a read or a write on `fd` until it transfers something, the end comes
+// or it fails: again when a signal interrupts it, and after waiting with poll
+// for `events` when the descriptor is non-blocking and not ready. Returns the
+// count it gives, or 0 on an error.
 template <typename Transfer>
-std::size_t Uninterrupted(Transfer transfer) {
+std::size_t Transferred(int fd, short events, Transfer transfer) {
   while (true) {
     const ssize_t count = transfer();
     if (count >= 0) {
       return static_cast<std::size_t>(count);
     }
-    if (errno != EINTR) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd ready{fd, events, 0};
+      static_cast<void>(poll(&ready, 1, -1));
+    } else if (errno != EINTR) {
       return 0;
     }
   }
@@ -56,11 +201,11 @@ std::size_t Uninterrupted(Transfer transfer) {
 }  // namespace
 
 std::size_t ReadInput(char* buffer, std::size_t size) {
-  return Uninterrupted([&] { return read(STDIN_FILENO, buffer, size); });
+  return Transferred(STDIN_FILENO, POLLIN, [&] { return read(STDIN_FILENO, buffer, size); });
 }
 
 std::size_t WriteSome(const char* text, std::size_t size) {
-  return Uninterrupted([&] { return write(STDOUT_FILENO, text, size); });
+  return Transferred(STDOUT_FILENO, POLLOUT, [&] { return write(STDOUT_FILENO, text, size); });
 }
 
 void ClearScreen(std::ostream& out) {
@@ -76,46 +221,34 @@ void WaitKey(std::ostream& out) {
   if (fd < 0) {
     return;  // no controlling terminal: nobody to wait for
   }
-  termios original{};
-  if (tcgetattr(fd, &original) != 0) {
+  if (tcgetattr(fd, &saved) != 0) {
     close(fd);
     return;
   }
 
-  // Handlers go in before the terminal changes, so no signal can find it
-  // changed and unguarded.
-  saved = original;
+  // The handlers go in before the terminal changes, so that no signal can
+  // find it changed and unguarded.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   waitfd = fd;
-  std::array<struct sigaction, signals.size()> previous{};
-  struct sigaction action {};
-  action.sa_handler = RestoreAndRaise;
-  sigemptyset(&action.sa_mask);
-  for (const int sig : signals) {
-    sigaddset(&action.sa_mask, sig);
-  }
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    sigaction(signals[i], nullptr, &previous[i]);
-    if (previous[i].sa_handler != SIG_IGN) {  // an ignored signal stays ignored
-      sigaction(signals[i], &action, nullptr);
+  BySignal<struct sigaction> previous{};
+  BySignal<bool> caught{};
+  Guard(previous, caught);
+
+  ReadKey(fd);
+
+  // The terminal goes back first, then the actions; a signal that comes
+  // meanwhile waits for the actions of before.
+  sigset_t held = guarded;
+  sigaddset(&held, SIGTTOU);
+  sigset_t before{};
+  pthread_sigmask(SIG_BLOCK, &held, &before);
+  PutBack();
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (caught.at(Index(sig))) {
+      sigaction(sig, &previous.at(Index(sig)), nullptr);
     }
   }
-
-  termios raw = original;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd, TCSADRAIN, &raw) == 0) {
-    // One read takes the whole key: a key that sends several bytes (an arrow,
-    // a function key) delivers them together, and none is left for the shell.
-    std::array<char, 32> key{};
-    static_cast<void>(Uninterrupted([&] { return read(fd, key.data(), key.size()); }));
-    tcsetattr(fd, TCSADRAIN, &original);
-  }
-
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    sigaction(signals[i], &previous[i], nullptr);
-  }
   waitfd = -1;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   close(fd);
 }

@@ -12,7 +12,7 @@
 #include "dialogue.h"
 
 // Runs the dialogue on the console until the user stops, waits for one key
-// and ends the process. Every ending has exit status 1.
+// and ends the process. Every ending of the dialogue has exit status 1.
 [[noreturn]] void Menu(const Reform& reform) {
   std::ostream& output = ConsoleOutput();
   Dialogue(ConsoleInput(output), output, ClearScreen, reform);

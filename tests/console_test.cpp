@@ -1,11 +1,16 @@
 // The console layer, seen from a pseudo-terminal: the real binary clears the
 // screen before each banner, waits for one key after the farewell, and
-// leaves the terminal as it found it.
+// leaves the terminal as it found it, whatever signal comes and wherever its
+// job goes meanwhile. Also: its standard streams when they are non-blocking.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,16 +35,67 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 bool Raw(const termios& t) { return (t.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
 
-void ExpectSameSettings(const termios& before, const termios& after) {
-  EXPECT_EQ(before.c_iflag, after.c_iflag);
-  EXPECT_EQ(before.c_oflag, after.c_oflag);
-  EXPECT_EQ(before.c_cflag, after.c_cflag);
-  EXPECT_EQ(before.c_lflag, after.c_lflag);
+void ExpectSettings(const termios& expected, const termios& now) {
+  EXPECT_EQ(expected.c_iflag, now.c_iflag);
+  EXPECT_EQ(expected.c_oflag, now.c_oflag);
+  EXPECT_EQ(expected.c_cflag, now.c_cflag);
+  EXPECT_EQ(expected.c_lflag, now.c_lflag);
   for (std::size_t i = 0; i < NCCS; ++i) {
-    EXPECT_EQ(before.c_cc[i], after.c_cc[i]) << "c_cc[" << i << "]";
+    EXPECT_EQ(expected.c_cc[i], now.c_cc[i]) << "c_cc[" << i << "]";
   }
+}
+
+void ExpectSameSettings(const termios& before, const termios& after) {
+  ExpectSettings(before, after);
   EXPECT_NE(after.c_lflag & ECHO, 0U);
   EXPECT_NE(after.c_lflag & ICANON, 0U);
+}
+
+// Key mode, made from the settings the program found: no canonical input,
+// echo, signal or extended characters, no output flow control, one byte at a
+// time; nothing else changed.
+void ExpectKeyMode(const termios& original, const termios& now) {
+  termios raw = original;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ExpectSettings(raw, now);
+}
+
+// A new pseudo-terminal's settings.
+termios DefaultSettings() {
+  int master = -1;
+  int slave = -1;
+  termios settings{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    tcgetattr(slave, &settings);
+    close(master);
+    close(slave);
+  }
+  return settings;
+}
+
+// Nothing reaches the terminal after the farewell: no echo of the key, and
+// no report on standard error (a sanitizer's, say) passing for a normal end.
+void ExpectNothingAfterFarewell(Terminal& term) {
+  Collect(term, milliseconds(100));
+  EXPECT_TRUE(term.seen.size() >= farewell.size() &&
+              term.seen.compare(term.seen.size() - farewell.size(), farewell.size(), farewell) == 0)
+      << "after the farewell: "
+      << term.seen.substr(std::min(term.seen.rfind(farewell), term.seen.size()));
+}
+
+bool ExitedWith1(int status) {
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+bool EndedBy(int status, int sig) {
+  return status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == sig;
+}
+
+bool StoppedBy(int status, int sig) {
+  return status != -1 && WIFSTOPPED(status) && WSTOPSIG(status) == sig;
 }
 
 // Runs two cycles to the farewell and on into the key wait.
@@ -72,7 +128,7 @@ TEST(Terminal, ClearsBeforeEveryBannerAndWaitsForOneKey) {
   const int status = WaitEnd(term);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  Collect(term, milliseconds(100));
+  ExpectNothingAfterFarewell(term);
   EXPECT_EQ(term.seen.find('x'), std::string::npos) << "the key is not echoed";
   ExpectSameSettings(term.original, Settings(term));
   Close(term);
@@ -90,6 +146,7 @@ TEST(Terminal, KeyWaitUsesTheTerminalWhenInputIsRedirected) {
   const int status = WaitEnd(term);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
+  ExpectNothingAfterFarewell(term);
   ExpectSameSettings(term.original, Settings(term));
   Close(term);
 }
@@ -101,6 +158,7 @@ TEST(Terminal, ControlCEndsTheKeyWaitLikeAnyKey) {
   const int status = WaitEnd(term);
   ASSERT_TRUE(WIFEXITED(status)) << "Ctrl-C is read as a key, not sent as a signal";
   EXPECT_EQ(WEXITSTATUS(status), 1);
+  ExpectNothingAfterFarewell(term);
   ExpectSameSettings(term.original, Settings(term));
   Close(term);
 }
@@ -126,15 +184,270 @@ TEST(Terminal, ArrowKeyIsTakenWhole) {
 // A signal that ends the program during the key wait leaves the terminal in
 // the modes it had before; the program ends by that signal.
 TEST(Terminal, SignalDuringKeyWaitRestoresTheTerminal) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (const int sig : {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,  SIGUSR2, SIGALRM, SIGVTALRM,
+                        SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGPOLL,  SIGSEGV, SIGBUS,  SIGILL,
+                        SIGFPE,  SIGABRT, SIGSYS,  SIGTRAP, SIGRTMIN, SIGRTMAX}) {
+    Job job = StartJob({});
+    ReachKeyWait(job.term);
+    EXPECT_TRUE(Send(job, sig));
+    EXPECT_TRUE(EndedBy(NextState(job), sig)) << strsignal(sig);
+    ExpectNothingAfterFarewell(job.term);
+    ExpectSameSettings(job.term.original, Settings(job.term));
+    Close(job);
+  }
+}
+
+// Key mode changes those flags and nothing else, so that the keys the
+// terminal would keep for itself (Ctrl-S and Ctrl-Q stop and start output,
+// Ctrl-V quotes the next key, Ctrl-O discards output) end the wait too.
+TEST(Terminal, EveryKeyEndsTheWaitFlowControlIncluded) {
+  for (const std::string key : {"\x13", "\x11", "\x16", "\x0f"}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
     Terminal term = StartInTerminal();
     ReachKeyWait(term);
-    kill(term.pid, sig);
-    const int status = WaitEnd(term);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << strsignal(sig);
+    ExpectKeyMode(term.original, Settings(term));
+    Type(term, key);
+    EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
+    ExpectNothingAfterFarewell(term);
     ExpectSameSettings(term.original, Settings(term));
     Close(term);
   }
+}
+
+// weekday < dates.txt &: a background job has nobody at the terminal to press
+// a key. It ends with status 1 once the dialogue is done, without touching
+// the terminal (which would stop it).
+TEST(Job, InTheBackgroundEndsWithoutWaiting) {
+  int feed[2];
+  ASSERT_EQ(pipe2(feed, O_CLOEXEC), 0);
+  const std::string dates = "2014 9 27\nn\n";
+  ASSERT_EQ(write(feed[1], dates.data(), dates.size()), static_cast<ssize_t>(dates.size()));
+  close(feed[1]);
+  Job job = StartJob({.in = feed[0], .foreground = false});
+  EXPECT_TRUE(ReadUntil(job.term, farewell));
+  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+  ExpectNothingAfterFarewell(job.term);
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  Close(job);
+}
+
+// Stopped at the key wait, the program gives the terminal back as it found
+// it (a stop it can catch) and the shell takes it; brought back to the
+// foreground (fg), it switches key mode on again and ends on one key;
+// continued in the background (bg), it has nobody to wait for and ends.
+TEST(Job, StoppedAtTheKeyWaitAndContinued) {
+  for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP}) {
+    for (const bool foreground : {true, false}) {
+      SCOPED_TRACE(std::string(strsignal(sig)) + (foreground ? ", then fg" : ", then bg"));
+      Job job = StartJob({});
+      ReachKeyWait(job.term);
+      EXPECT_TRUE(Send(job, sig));
+      ASSERT_TRUE(StoppedBy(NextState(job), sig));
+      if (sig != SIGSTOP) {
+        ExpectSameSettings(job.term.original, Settings(job.term));
+      }
+      // The shell takes the terminal and its own settings back.
+      ASSERT_TRUE(MoveJob(job, false));
+      tcsetattr(job.term.slave, TCSANOW, &job.term.original);
+      if (foreground) {
+        ASSERT_TRUE(MoveJob(job, true));
+      }
+      EXPECT_TRUE(Send(job, SIGCONT));
+      if (foreground) {
+        EXPECT_TRUE(WaitForSettings(job.term, Raw));
+        ExpectKeyMode(job.term.original, Settings(job.term));
+        EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "it waits for the key";
+        Type(job.term, "x");
+      }
+      EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+      ExpectNothingAfterFarewell(job.term);
+      ExpectSameSettings(job.term.original, Settings(job.term));
+      Close(job);
+    }
+  }
+}
+
+// A job stopped at the key wait where the program could not put the terminal
+// back (SIGSTOP), then sent a terminating signal from the shell (kill %1,
+// which also continues it) after the shell took the terminal: the program
+// puts the settings back from the background and ends by that signal.
+TEST(Job, SignalEndsAStoppedJobThatLostTheTerminal) {
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    Job job = StartJob({});
+    ReachKeyWait(job.term);
+    EXPECT_TRUE(Send(job, SIGSTOP));
+    ASSERT_TRUE(StoppedBy(NextState(job), SIGSTOP));
+    ASSERT_TRUE(MoveJob(job, false));
+    EXPECT_TRUE(Send(job, sig));
+    EXPECT_TRUE(Send(job, SIGCONT));
+    EXPECT_TRUE(EndedBy(NextState(job, milliseconds(5000)), sig));
+    ExpectSameSettings(job.term.original, Settings(job.term));
+    Close(job);
+  }
+}
+
+// The terminal's foreground moved to another group while the program waits,
+// without stopping it: the key already asked for still comes, and the program
+// puts the settings back from the background without being stopped for it.
+TEST(Job, LosesTheForegroundDuringTheKeyWait) {
+  Job job = StartJob({});
+  ReachKeyWait(job.term);
+  ASSERT_TRUE(MoveJob(job, false));
+  Type(job.term, "x");
+  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+  ExpectNothingAfterFarewell(job.term);
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  Close(job);
+}
+
+// Started with a signal ignored (nohup ignores SIGHUP, a shell without job
+// control SIGINT for a background command), the program leaves it ignored:
+// it does not end the wait.
+TEST(Job, IgnoredSignalsStayIgnoredAtTheKeyWait) {
+  for (const int sig : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    Job job = StartJob({.ignored = {sig}});
+    ReachKeyWait(job.term);
+    EXPECT_TRUE(Send(job, sig));
+    EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "still waiting";
+    ExpectKeyMode(job.term.original, Settings(job.term));
+    Type(job.term, "x");
+    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+    ExpectNothingAfterFarewell(job.term);
+    ExpectSameSettings(job.term.original, Settings(job.term));
+    Close(job);
+  }
+}
+
+// Standard input closed at a terminal: the dialogue ends at once, and the
+// terminal, opened for the key wait, becomes descriptor 0. The wait happens
+// there, and a signal during it still puts the terminal back.
+TEST(Job, KeyWaitOnTheTerminalAsDescriptorZero) {
+  Job job = StartJob({.in = shut});
+  EXPECT_TRUE(ReadUntil(job.term, farewell));
+  EXPECT_TRUE(WaitForSettings(job.term, Raw));
+  EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "it waits for the key";
+  EXPECT_TRUE(Send(job, SIGTERM));
+  EXPECT_TRUE(EndedBy(NextState(job), SIGTERM));
+  ExpectNothingAfterFarewell(job.term);
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  Close(job);
+}
+
+// A terminal whose reads were set to return at once (VMIN 0, VTIME 0): the
+// key wait still waits for a key, and those settings come back.
+TEST(Job, KeyWaitWaitsWhateverTheReadTiming) {
+  termios preset = DefaultSettings();
+  preset.c_cc[VMIN] = 0;
+  preset.c_cc[VTIME] = 0;
+  Job job = StartJob({.settings = preset});
+  ReachKeyWait(job.term);
+  EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "it waits for the key";
+  Type(job.term, "x");
+  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+  ExpectNothingAfterFarewell(job.term);
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  EXPECT_EQ(Settings(job.term).c_cc[VMIN], 0);
+  Close(job);
+}
+
+// The answer and the key typed in one go: the key is already there when key
+// mode goes on, and ends the wait at once.
+TEST(Terminal, KeyTypedAheadEndsTheWait) {
+  Terminal term = StartInTerminal();
+  EXPECT_TRUE(ReadUntil(term, "day: "));
+  Type(term, "2014 9 27\n");
+  EXPECT_TRUE(ReadUntil(term, "( Y/N ): "));
+  Type(term, "n\nx");
+  EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
+  ExpectNothingAfterFarewell(term);
+  ExpectSameSettings(term.original, Settings(term));
+  Close(term);
+}
+
+// Enter alone at the question is no answer: the program goes on waiting for one.
+TEST(Terminal, EnterAloneAtTheQuestionWaitsForTheAnswer) {
+  Terminal term = StartInTerminal();
+  EXPECT_TRUE(ReadUntil(term, "day: "));
+  Type(term, "2014 9 27\n");
+  EXPECT_TRUE(ReadUntil(term, "( Y/N ): "));
+  Type(term, "\n");
+  Collect(term, milliseconds(300));
+  EXPECT_EQ(term.seen.find(farewell), std::string::npos);
+  EXPECT_EQ(Count(term.seen, banner), 1U);
+  term.seen.clear();
+  Type(term, "y\n");
+  EXPECT_TRUE(ReadUntil(term, clear + banner + "\r\n\r\n\t\t Enter year month day: "));
+  Close(term);
+}
+
+// Only standard output being a terminal makes the program clear the screen:
+// with it redirected to a file at a terminal, the file holds the dialogue's
+// text alone (and the terminal only the echo of what was typed); with
+// standard error redirected away, the screen is still cleared.
+TEST(Job, StandardOutputAloneDecidesTheClearing) {
+  {
+    char name[] = "/tmp/weekday-out-XXXXXX";
+    const int file = mkstemp(name);
+    // cppcheck-suppress resourceLeak ; StartJob takes it
+    ASSERT_GE(file, 0);
+    unlink(name);
+    const int keep = dup(file);
+    Job job = StartJob({.out = file});
+    Type(job.term, "2014 9 27\nn\n");
+    EXPECT_TRUE(WaitForSettings(job.term, Raw));
+    Type(job.term, "x");
+    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+    Collect(job.term, milliseconds(100));
+    EXPECT_EQ(job.term.seen, "2014 9 27\r\nn\r\n");
+    std::string text(4096, '\0');
+    const ssize_t n = pread(keep, text.data(), text.size(), 0);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(text,
+              "\n\n       =========== Calculate any day of the week =========== "
+              "\n\n\t\t Enter year month day: \n\n\t\t 2014-9-27: Saturday"
+              "\n\n\t\t Do you want to continue( Y/N ): \n\n\t\t Thank U.");
+    close(keep);
+    Close(job);
+  }
+  {
+    int err[2];
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    Job job = StartJob({.err = err[1]});
+    ReachKeyWait(job.term);
+    EXPECT_EQ(job.term.seen.rfind(clear + banner, 0), 0U) << "cleared before the banner";
+    Type(job.term, "x");
+    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+    std::string stderrtext;
+    char buffer[256];
+    for (ssize_t n = 0; (n = read(err[0], buffer, sizeof buffer)) > 0;) {
+      stderrtext.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(stderrtext, "");
+    close(err[0]);
+    Close(job);
+  }
+}
+
+// Standard input and output left non-blocking by the parent, with a slow
+// peer on both: the program waits for input that has not come yet and for
+// room in its output, and the dialogue is exactly the one of blocking pipes.
+TEST(NonBlocking, SlowPeersGetTheWholeDialogue) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += "2014 9 27\ny\n";
+  }
+  input += "2000 1 1\nn\n";
+  const Outcome expected = RunPiped(input);
+  ASSERT_TRUE(expected.exited);
+  ASSERT_GT(expected.out.size(), 1000000U);
+  const Outcome outcome = RunNonBlocking(input, 60000, milliseconds(100));
+  EXPECT_TRUE(outcome.exited);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.out.size(), expected.out.size());
+  EXPECT_TRUE(outcome.out == expected.out) << "the dialogue differs";
 }
 
 }  // namespace

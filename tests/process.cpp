@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -607,4 +609,267 @@ Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seco
     }
   }
   return Finish(run, limit);
+}
+
+// ---- The program as a job, non-blocking pipes ----
+
+namespace {
+
+// In the program's process, before exec: puts one of its standard streams in
+// place.
+void Place(int which, int slave, int target) {
+  if (which == shut) {
+    close(target);
+  } else {
+    dup2(which == pty ? slave : which, target);
+  }
+}
+
+// The session leader, in the role of a shell: starts the program as a job,
+// reports its pid, then its stops and its end, and on command moves the
+// terminal's foreground between the job and itself ('f' or 'b') or sends the
+// program a signal ('s' and its number). Only the leader signals the program:
+// until it has collected the program's end, that pid cannot name another
+// process.
+[[noreturn]] void Lead(const Launch& launch, const std::vector<std::string>& command, int slave,
+                       int control, int reports) {
+  setsid();
+  ioctl(slave, TIOCSCTTY, 0);
+  const pid_t pid = fork();
+  if (pid < 0) {
+    _exit(127);
+  }
+  if (pid == 0) {
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    if (launch.foreground) {
+      sigset_t ttou;
+      sigemptyset(&ttou);
+      sigaddset(&ttou, SIGTTOU);
+      sigprocmask(SIG_BLOCK, &ttou, nullptr);  // a background group may take the terminal so
+      tcsetpgrp(slave, getpid());
+    }
+    for (int sig = 1; sig < NSIG; ++sig) {
+      static_cast<void>(std::signal(sig, SIG_DFL));
+    }
+    for (const int sig : launch.ignored) {
+      static_cast<void>(std::signal(sig, SIG_IGN));
+    }
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    const rlimit nocore{0, 0};
+    setrlimit(RLIMIT_CORE, &nocore);
+    Place(launch.in, slave, STDIN_FILENO);
+    Place(launch.out, slave, STDOUT_FILENO);
+    Place(launch.err, slave, STDERR_FILENO);
+    for (const int fd : {launch.in, launch.out, launch.err, slave}) {
+      if (fd > STDERR_FILENO) {
+        close(fd);
+      }
+    }
+    Exec(command);
+  }
+  setpgid(pid, pid);
+  static_cast<void>(std::signal(SIGTTOU, SIG_IGN));  // the leader takes the terminal back so
+  static_cast<void>(write(reports, &pid, sizeof pid));
+  while (true) {
+    pollfd ready{control, POLLIN, 0};
+    if (poll(&ready, 1, 5) > 0) {
+      std::array<char, 2> order{};
+      if (read(control, order.data(), order.size()) != 2) {
+        kill(pid, SIGKILL);  // the test is gone
+      } else if (order[0] == 's') {
+        kill(pid, order[1]);
+      } else {
+        tcsetpgrp(slave, order[0] == 'f' ? pid : getpgrp());
+      }
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG | WUNTRACED) == pid) {
+      static_cast<void>(write(reports, &status, sizeof status));
+      if (WIFEXITED(status) || WIFSIGNALED(status)) {
+        _exit(0);
+      }
+    }
+  }
+}
+
+// Reads one report of the leader's, or false when none comes by `end`.
+bool Report(const Job& job, int& value, Clock::time_point end) {
+  pollfd ready{job.reports, POLLIN, 0};
+  int events = 0;
+  while ((events = poll(&ready, 1, Remaining(end))) < 0 && errno == EINTR) {
+  }
+  return events > 0 && read(job.reports, &value, sizeof value) == sizeof value;
+}
+
+}  // namespace
+
+Job StartJob(const Launch& launch) {
+  // An order to a leader that has already gone must not end the test.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  const auto command = ProgramCommand();
+  Job job{};
+  Terminal& term = job.term;
+  if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0) {
+    Fail("openpty");
+  }
+  fcntl(term.master, F_SETFD, FD_CLOEXEC);
+  if (launch.settings && tcsetattr(term.slave, TCSANOW, &*launch.settings) != 0) {
+    Fail("tcsetattr");
+  }
+  term.original = Settings(term);
+  int control[2];
+  int reports[2];
+  if (pipe2(control, O_CLOEXEC) != 0 || pipe2(reports, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
+  job.leader = fork();
+  if (job.leader < 0) {
+    Fail("fork");
+  }
+  if (job.leader == 0) {
+    close(control[1]);  // so that the leader sees the test's end of it close
+    close(reports[0]);
+    Lead(launch, command, term.slave, control[0], reports[1]);
+  }
+  fcntl(term.slave, F_SETFD, FD_CLOEXEC);
+  close(control[0]);
+  close(reports[1]);
+  for (const int fd : {launch.in, launch.out, launch.err}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  job.control = control[1];
+  job.reports = reports[0];
+  int pid = -1;
+  if (!Report(job, pid, Clock::now() + std::chrono::seconds(20))) {
+    Fail("the session leader");
+  }
+  term.pid = pid;
+  return job;
+}
+
+int NextState(Job& job, std::chrono::milliseconds limit) {
+  int status = 0;
+  if (!Report(job, status, Clock::now() + limit)) {
+    return -1;
+  }
+  if (WIFEXITED(status) || WIFSIGNALED(status)) {
+    job.term.pid = -1;
+  }
+  return status;
+}
+
+bool Send(Job& job, int sig) {
+  const std::array<char, 2> order{'s', static_cast<char>(sig)};
+  return write(job.control, order.data(), order.size()) == 2;
+}
+
+bool MoveJob(Job& job, bool foreground) {
+  const std::array<char, 2> order{foreground ? 'f' : 'b', 0};
+  if (write(job.control, order.data(), order.size()) != 2) {
+    return false;
+  }
+  // The master side shows the foreground group of the terminal's session.
+  const pid_t group = foreground ? job.term.pid : job.leader;
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (tcgetpgrp(job.term.master) != group) {
+    if (Clock::now() >= end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void Close(Job& job) {
+  close(job.control);  // the leader ends the program, if it still runs, and then itself
+  int status = 0;
+  while (waitpid(job.leader, &status, 0) < 0 && errno == EINTR) {
+  }
+  close(job.reports);
+  job.term.pid = -1;
+  Close(job.term);
+}
+
+Outcome RunNonBlocking(std::string_view input, std::size_t piece, std::chrono::milliseconds pause,
+                       std::chrono::seconds limit) {
+  int in[2];
+  int out[2];
+  int err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+    Fail("pipe");
+  }
+  // The flag belongs to the open pipe end, which the program shares.
+  fcntl(in[0], F_SETFL, O_NONBLOCK);
+  fcntl(out[1], F_SETFL, O_NONBLOCK);
+  const pid_t pid = SpawnPiped(in[0], out[1], err[1]);
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+  Outcome outcome{};
+  const auto end = Clock::now() + limit;
+  const auto reading = Clock::now() + pause;
+  auto writing = Clock::now();
+  std::size_t written = 0;
+  std::size_t left = piece;  // of the piece being written
+  int fds[3] = {out[0], err[0], in[1]};
+  int status = 0;
+  while (fds[0] >= 0 || fds[1] >= 0) {
+    const auto now = Clock::now();
+    pollfd ready[3] = {{now >= reading ? fds[0] : -1, POLLIN, 0},
+                       {fds[1], POLLIN, 0},
+                       {now >= writing ? fds[2] : -1, POLLOUT, 0}};
+    if (poll(ready, 3, std::min(Remaining(end), 5)) < 0 && errno != EINTR) {
+      Fail("poll");
+    }
+    if (ready[2].revents != 0) {
+      const ssize_t n =
+          write(fds[2], input.data() + written, std::min(left, input.size() - written));
+      if (n > 0) {
+        written += static_cast<std::size_t>(n);
+        left -= static_cast<std::size_t>(n);
+      }
+      if (left == 0) {
+        left = piece;
+        writing = Clock::now() + pause;
+      }
+      if (n < 0 || written == input.size()) {
+        close(fds[2]);
+        fds[2] = -1;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (ready[i].revents != 0) {
+        char buffer[65536];
+        const ssize_t n = read(fds[i], buffer, sizeof buffer);
+        if (n <= 0) {
+          close(fds[i]);
+          fds[i] = -1;
+        } else {
+          (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(n));
+        }
+      }
+    }
+    if (Remaining(end) == 0) {
+      outcome.timedout = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+  }
+  for (const int fd : fds) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  outcome.size = outcome.out.size();
+  outcome.exited = !outcome.timedout && WIFEXITED(status);
+  outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
+  return outcome;
 }

@@ -127,4 +127,56 @@ enum class Stream {
 Outcome RunWith(Stream in, std::string_view input, Stream out,
                 std::chrono::seconds limit = std::chrono::seconds(60));
 
+// ---- The program as a job, non-blocking pipes ----
+
+// Where one of the program's standard streams goes, for StartJob: the
+// pseudo-terminal, nowhere (closed), or else a descriptor of the test's.
+constexpr int pty = -1;
+constexpr int shut = -2;
+
+struct Launch {
+  int in = pty;  // a descriptor given here is the job's: StartJob closes it
+  int out = pty;
+  int err = pty;
+  std::vector<int> ignored{};         // signals the program starts with ignored
+  bool foreground = true;             // its group is the terminal's foreground group
+  std::optional<termios> settings{};  // the terminal's settings before it starts
+};
+
+struct Job {
+  Terminal term;      // the program's: signal its pid with Send
+  pid_t leader = -1;  // the session leader: the program's parent, in the role of a shell
+  int control = -1;   // commands to the leader
+  int reports = -1;   // from the leader: the program's pid, then its stops and its end
+};
+
+// Starts the program as a shell with job control would: a session leader of
+// the test's, with a new pseudo-terminal as its controlling terminal, forks it
+// into a process group of its own and, with `foreground`, makes that the
+// terminal's foreground group before the program starts. All other signals
+// start with their default actions. Core dumps are off.
+Job StartJob(const Launch& launch);
+
+// The next stop or the end of the program, as a raw wait status, or -1 when
+// neither comes within `limit`.
+int NextState(Job& job, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Has the leader send `sig` to the program (only while it has not ended).
+bool Send(Job& job, int sig);
+
+// Makes the program's group the terminal's foreground group, or the leader's
+// (as a shell takes the terminal back from a stopped job). False when that is
+// not done within a few seconds.
+bool MoveJob(Job& job, bool foreground);
+
+// Closes the test's ends; kills the program and the leader if they still run.
+void Close(Job& job);
+
+// Runs the program with standard input and output pipes set non-blocking
+// (O_NONBLOCK, as some parents leave them), writes `input` in pieces of
+// `piece` bytes with `pause` between them, and reads the output only from the
+// first pause on: the program finds its input empty and its output full.
+Outcome RunNonBlocking(std::string_view input, std::size_t piece, std::chrono::milliseconds pause,
+                       std::chrono::seconds limit = std::chrono::seconds(60));
+
 #endif
