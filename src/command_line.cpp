@@ -41,7 +41,8 @@ constexpr std::string_view usage =
     "\n"
     "Exit status:\n"
     "  0  the weekday, the help or the version was printed\n"
-    "  1  the dialogue ended (it always ends so), or the command line was wrong\n";
+    "  1  the dialogue ended (it always ends so), the command line was wrong,\n"
+    "     or standard output could not be written\n";
 
 constexpr std::string_view version = "weekday " WEEKDAY_VERSION
                                      "\n"

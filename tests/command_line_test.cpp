@@ -132,7 +132,7 @@ TEST(OneShot, HelpAndVersion) {
   for (const char* part :
        {"Usage: weekday [--reform=WHEN]\n", "       weekday [--reform=WHEN] YEAR MONTH DAY\n",
         "       weekday --help\n", "       weekday --version\n", "gregorian, iso", "julian", "1582",
-        "1752", "Y-M-D", "Exit status:", "  0  ", "  1  "}) {
+        "1752", "Y-M-D", "Exit status:", "  0  ", "  1  ", "could not be written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   // --help and --version answer whatever follows them.
