@@ -41,7 +41,8 @@ constexpr std::string_view usage =
     "\n"
     "Exit status:\n"
     "  0  the weekday, the help or the version was printed\n"
-    "  1  the dialogue ended (it always ends so), or the command line was wrong\n";
+    "  1  the dialogue ended (it always ends so), the command line was wrong,\n"
+    "     or standard output could not be written\n";
 
 constexpr std::string_view version = "weekday " WEEKDAY_VERSION
                                      "\n"
@@ -53,14 +54,18 @@ constexpr std::string_view hint = "Try 'weekday --help' for more information.\n"
 constexpr std::array<std::string_view, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};
 
-// The argument in quotes, as an error message shows it: control characters
-// are written as escapes, so that the message stays on one line.
+// The argument in quotes, as an error message shows it: every byte that is
+// not printable ASCII is written as an escape, control characters and bytes
+// beyond ASCII alike (U+0085 ends a line and U+009B starts a control sequence
+// on a terminal, and an option letter may be a piece of a character). So the
+// message stays on one line, leaves the terminal as it was, and is the same
+// bytes on every platform.
 std::string Quote(std::string_view text) {
   constexpr std::string_view hex = "0123456789abcdef";
   std::string quoted = "'";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
+    if (byte < 0x20 || byte >= 0x7f) {
       quoted += "\\x";
       quoted += hex[byte >> 4U];
       quoted += hex[byte & 0xfU];

@@ -115,6 +115,12 @@ TEST(OneShot, Errors) {
       {{"-", "9", "27"}, "", Error("invalid year '-'"), 1},
       {{"--", "--help", "9", "27"}, "", Error("invalid year '--help'"), 1},
       {{"2014\n9", "27"}, "", Error("invalid year '2014\\x0a9'"), 1},  // still one line
+      // Bytes beyond ASCII too: U+0085 ends a line and U+009B starts a control
+      // sequence on a terminal, and a lone byte of a character is no text.
+      {{"1\xc2\x85x", "9", "27"}, "", Error("invalid year '1\\xc2\\x85x'"), 1},
+      {{"\xc2\x9b\x32J", "9", "27"}, "", Error("invalid year '\\xc2\\x9b2J'"), 1},  // CSI 2 J
+      {{"-\xc3\xa9"}, "", Error("invalid option -- '\\xc3'"), 1},
+      {{"--reform=\x9b\x32J"}, "", Error("invalid argument '\\x9b2J' for '--reform'"), 1},
   });
 }
 
@@ -126,7 +132,7 @@ TEST(OneShot, HelpAndVersion) {
   for (const char* part :
        {"Usage: weekday [--reform=WHEN]\n", "       weekday [--reform=WHEN] YEAR MONTH DAY\n",
         "       weekday --help\n", "       weekday --version\n", "gregorian, iso", "julian", "1582",
-        "1752", "Y-M-D", "Exit status:", "  0  ", "  1  "}) {
+        "1752", "Y-M-D", "Exit status:", "  0  ", "  1  ", "could not be written"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   // --help and --version answer whatever follows them.
