@@ -4,11 +4,22 @@
 #include <cstddef>
 #include <istream>
 #include <ostream>
+#include <span>
 
-// The console layer: the standard streams as the dialogue uses them, and the
-// two console services it needs (clearing the screen, waiting for a key).
-// ReadInput, WriteSome, ClearScreen and WaitKey have one implementation per
-// platform; the streams built on them are shared.
+// The console layer: the program's arguments, the standard streams as the
+// dialogue uses them, and the two console services it needs (clearing the
+// screen, waiting for a key). Arguments, ReadInput, WriteSome, ClearScreen and
+// WaitKey have one implementation per platform; the streams built on them are
+// shared.
+
+// The arguments that follow the program's name, as main's `argc` and `argv`
+// or the platform have them, each one UTF-8 where the platform's command line
+// is text: the same text typed is the same bytes on every platform. POSIX:
+// argv itself, bytes as they came. Windows: the UTF-16 command line, each
+// argument converted to UTF-8, never through the ANSI code page (which would
+// turn look-alike characters such as full-width digits into ASCII ones); a
+// lone surrogate becomes U+FFFD. The view stays valid until the program ends.
+std::span<const char* const> Arguments(int argc, char* argv[]);
 
 // Standard output, written in blocks of 64 KiB: a flush, or a full block,
 // writes it out. Where the platform has text-mode line ends, "\n" goes out as

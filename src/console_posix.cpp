@@ -1,4 +1,4 @@
-// Console services on POSIX terminals.
+// Console services on POSIX terminals, and the program's arguments.
 //
 // Clearing writes the usual escape sequences through the dialogue's own
 // stream. Waiting for a key reads one key press from the controlling terminal
@@ -199,6 +199,12 @@ std::size_t Transferred(int fd, short events, Transfer transfer) {
 }
 
 }  // namespace
+
+std::span<const char* const> Arguments(int argc, char* argv[]) {
+  // The arguments are bytes, taken as they are: no copy, no conversion.
+  const std::span<const char* const> all(argv, argc > 0 ? static_cast<std::size_t>(argc) : 0);
+  return all.subspan(all.empty() ? 0 : 1);
+}
 
 std::size_t ReadInput(char* buffer, std::size_t size) {
   return Transferred(STDIN_FILENO, POLLIN, [&] { return read(STDIN_FILENO, buffer, size); });

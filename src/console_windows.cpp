@@ -1,4 +1,10 @@
-// Console services on the Windows console.
+// Console services on the Windows console, and the program's arguments.
+//
+// The arguments are read from the UTF-16 command line and converted to UTF-8,
+// each on its own: the argv that main gets has been through the ANSI code
+// page, whose "best fit" turns characters it lacks into look-alikes (a
+// full-width digit into an ASCII one, a full-width minus into '-'), so that
+// the program would take text for a number or an option that it is not.
 //
 // Clearing hands "cls" to the command processor; waiting reads one key with
 // _getch, which neither echoes nor waits for Enter and changes no console
@@ -15,8 +21,15 @@
 #include <conio.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "console.h"
 
@@ -46,7 +59,48 @@ unsigned Chunk(std::size_t size) { return size < 65536 ? static_cast<unsigned>(s
 
 std::size_t Count(int count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
 
+// One argument in UTF-8. A lone surrogate, which has no UTF-8 form, fails the
+// strict conversion; the lenient one then puts U+FFFD in its place. Both
+// conversions read up to and including the terminating null.
+std::string Utf8(const wchar_t* text) {
+  for (const DWORD flags : {static_cast<DWORD>(WC_ERR_INVALID_CHARS), DWORD{0}}) {
+    const int size = WideCharToMultiByte(CP_UTF8, flags, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+      std::string bytes(static_cast<std::size_t>(size), '\0');
+      if (WideCharToMultiByte(CP_UTF8, flags, text, -1, bytes.data(), size, nullptr, nullptr) ==
+          size) {
+        bytes.pop_back();  // the terminating null, which std::string keeps of its own
+        return bytes;
+      }
+    }
+  }
+  // The lenient conversion has a form for every text: only a system out of
+  // memory gets here.
+  throw std::bad_alloc();
+}
+
 }  // namespace
+
+// main's argv has been through the ANSI code page already: it is not used.
+std::span<const char* const> Arguments(int /*argc*/, char* /*argv*/[]) {
+  static std::vector<std::string> texts;
+  static std::vector<const char*> pointers;
+  texts.clear();
+  pointers.clear();
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    throw std::bad_alloc();  // it fails only for want of memory
+  }
+  // The first is the program's name.
+  for (int i = 1; i < count; ++i) {
+    texts.push_back(Utf8(wide[i]));
+  }
+  LocalFree(static_cast<HLOCAL>(wide));
+  std::ranges::transform(texts, std::back_inserter(pointers),
+                         [](const std::string& text) { return text.c_str(); });
+  return pointers;
+}
 
 std::size_t ReadInput(char* buffer, std::size_t size) {
   // Standard input is in text mode: _read turns "\r\n" into "\n".

@@ -1,10 +1,8 @@
 // weekday: tells the day of the week of any date, typed at the console or
 // given on the command line.
 
-#include <cstddef>
 #include <cstdlib>
 #include <ostream>
-#include <span>
 
 #include "calc_week.h"
 #include "command_line.h"
@@ -21,8 +19,7 @@
 }
 
 int main(int argc, char* argv[]) {
-  const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
-  const Command command = ParseCommandLine(args.subspan(args.empty() ? 0 : 1));
+  const Command command = ParseCommandLine(Arguments(argc, argv));
   if (command.mode == Mode::dialogue) {
     Menu(command.reform);
   }

@@ -53,8 +53,11 @@ const std::string version = "weekday " WEEKDAY_VERSION
                             "Copyright (C) 2026 the weekday developers\n"
                             "License: MIT\n";
 
-// A few of each mode, plain enough for any platform's command line: the
-// Windows build runs these too.
+// A few of each mode, and errors: the Windows build runs these too. Text
+// beyond ASCII reaches the parser as its UTF-8 bytes on every platform, so
+// full-width digits and minus signs are not numbers or options (a conversion
+// through a code page would "best fit" them to ASCII), and every message
+// shows the same escaped bytes.
 TEST(OneShot, EachMode) {
   Expect({
       {{"2014", "9", "27"}, "Saturday\n", "", 0},
@@ -67,6 +70,35 @@ TEST(OneShot, EachMode) {
        "",
        Error("no such date '1918-2-30' for '--reform'"),
        1},
+      // 2014 in full-width digits (U+FF12 U+FF10 U+FF11 U+FF14).
+      {{"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x94", "9", "27"},
+       "",
+       Error("invalid year '\\xef\\xbc\\x92\\xef\\xbc\\x90\\xef\\xbc\\x91\\xef\\xbc\\x94'"),
+       1},
+      // The full-width hyphen-minus (U+FF0D) makes no number and no option.
+      {{"\xef\xbc\x8d"
+        "150",
+        "6", "10"},
+       "",
+       Error("invalid year '\\xef\\xbc\\x8d150'"),
+       1},
+      {{"\xef\xbc\x8d\xef\xbc\x8dhelp"},
+       "",
+       Error("invalid year '\\xef\\xbc\\x8d\\xef\\xbc\\x8dhelp'"),
+       1},
+      {{"--reform=1918\xef\xbc\x8d"
+        "2\xef\xbc\x8d"
+        "14",
+        "1918", "2", "1"},
+       "",
+       Error("invalid argument '1918\\xef\\xbc\\x8d2\\xef\\xbc\\x8d14' for '--reform'"),
+       1},
+      // A letter of a code page (U+00E9) and one of none (U+65E5): UTF-8 too.
+      {{"-\xc3\xa9"}, "", Error("invalid option -- '\\xc3'"), 1},
+      {{"\xe6\x97\xa5", "1", "1"}, "", Error("invalid year '\\xe6\\x97\\xa5'"), 1},
+      // Blanks, quotes and backslashes stay in their argument.
+      {{"a b", "1", "1"}, "", Error("invalid year 'a b'"), 1},
+      {{"a\"b\\", "1", "1"}, "", Error("invalid year 'a\"b\\'"), 1},
   });
 }
 
