@@ -73,29 +73,29 @@ TEST(OneShot, EachMode) {
       // 2014 in full-width digits (U+FF12 U+FF10 U+FF11 U+FF14).
       {{"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x94", "9", "27"},
        "",
-       Error("invalid year '\\xef\\xbc\\x92\\xef\\xbc\\x90\\xef\\xbc\\x91\\xef\\xbc\\x94'"),
+       Error(R"(invalid year '\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x94')"),
        1},
       // The full-width hyphen-minus (U+FF0D) makes no number and no option.
       {{"\xef\xbc\x8d"
         "150",
         "6", "10"},
        "",
-       Error("invalid year '\\xef\\xbc\\x8d150'"),
+       Error(R"(invalid year '\xef\xbc\x8d150')"),
        1},
       {{"\xef\xbc\x8d\xef\xbc\x8dhelp"},
        "",
-       Error("invalid year '\\xef\\xbc\\x8d\\xef\\xbc\\x8dhelp'"),
+       Error(R"(invalid year '\xef\xbc\x8d\xef\xbc\x8dhelp')"),
        1},
       {{"--reform=1918\xef\xbc\x8d"
         "2\xef\xbc\x8d"
         "14",
         "1918", "2", "1"},
        "",
-       Error("invalid argument '1918\\xef\\xbc\\x8d2\\xef\\xbc\\x8d14' for '--reform'"),
+       Error(R"(invalid argument '1918\xef\xbc\x8d2\xef\xbc\x8d14' for '--reform')"),
        1},
       // A letter of a code page (U+00E9) and one of none (U+65E5): UTF-8 too.
-      {{"-\xc3\xa9"}, "", Error("invalid option -- '\\xc3'"), 1},
-      {{"\xe6\x97\xa5", "1", "1"}, "", Error("invalid year '\\xe6\\x97\\xa5'"), 1},
+      {{"-\xc3\xa9"}, "", Error(R"(invalid option -- '\xc3')"), 1},
+      {{"\xe6\x97\xa5", "1", "1"}, "", Error(R"(invalid year '\xe6\x97\xa5')"), 1},
       // Blanks, quotes and backslashes stay in their argument.
       {{"a b", "1", "1"}, "", Error("invalid year 'a b'"), 1},
       {{"a\"b\\", "1", "1"}, "", Error("invalid year 'a\"b\\'"), 1},
