@@ -30,14 +30,17 @@ struct Case {
   std::string output;
 };
 
-void ExpectDialogue(const Case& c) {
-  const Outcome run = RunPiped(c.input);
-  EXPECT_FALSE(run.timedout) << c.name;
-  EXPECT_TRUE(run.exited) << c.name;
-  EXPECT_EQ(run.status, 1) << c.name;
-  EXPECT_EQ(run.out, OnStdout(c.output)) << c.name;
-  EXPECT_EQ(run.err, "") << c.name;
+// A run that ended by itself with status 1, wrote `output` and nothing on
+// standard error.
+void ExpectEnding(const Outcome& run, const std::string& output, const char* name) {
+  EXPECT_FALSE(run.timedout) << name;
+  EXPECT_TRUE(run.exited) << name;
+  EXPECT_EQ(run.status, 1) << name;
+  EXPECT_EQ(run.out, OnStdout(output)) << name;
+  EXPECT_EQ(run.err, "") << name;
 }
+
+void ExpectDialogue(const Case& c) { ExpectEnding(RunPiped(c.input), c.output, c.name); }
 
 TEST(PipeDialogue, ExactBytesOfOneCycle) {
   const Outcome run = RunPiped("2014 9 27\nn\n");
@@ -156,12 +159,7 @@ TEST(PipeDialogue, InputInPieces) {
        Cycle("2014-9-28: Sunday") + Cycle("2014-9-30: Tuesday") + farewell},
   };
   for (const auto& c : cases) {
-    const Outcome run = RunInPieces(c.input, std::chrono::milliseconds(200));
-    EXPECT_FALSE(run.timedout) << c.name;
-    EXPECT_TRUE(run.exited) << c.name;
-    EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(run.out, OnStdout(c.output)) << c.name;
-    EXPECT_EQ(run.err, "") << c.name;
+    ExpectEnding(RunInPieces(c.input, std::chrono::milliseconds(200)), c.output, c.name);
   }
 }
 
