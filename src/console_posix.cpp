@@ -84,7 +84,7 @@ void PutBack() {
 // During the wait: puts the terminal back, then gives the signal its default
 // action. It returns only when that action is to stop and the process has
 // been continued, or is to do nothing (SIGCONT); it is then caught again, and
-// the interrupted read lets the wait decide how to go on.
+// the interrupted wait (ppoll) decides how to go on.
 extern "C" void Interrupted(int sig) {
   const int error = errno;
   PutBack();
@@ -135,47 +135,60 @@ void Guard(BySignal<struct sigaction>& previous, BySignal<bool>& caught) {
 // True when the process is in the foreground process group of terminal `fd`.
 bool Foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
-// Switches key mode on. Every guarded signal but SIGTTOU waits meanwhile, so
-// that none finds the mode changed and not yet recorded; SIGTTOU, raised when
-// the process has left the foreground, stops it before anything changed, and
-// the call then fails with EINTR.
+// Switches key mode on. The caller holds every guarded signal but SIGTTOU,
+// so that none finds the mode changed and not yet recorded; SIGTTOU, raised
+// when the process has left the foreground, stops it before anything
+// changed, and the call then fails with EINTR.
 bool KeyMode(int fd) {
   termios raw = saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  sigset_t held = guarded;
-  sigdelset(&held, SIGTTOU);
-  sigset_t before{};
-  pthread_sigmask(SIG_BLOCK, &held, &before);
   // TCSANOW: output already written is not held back by a change of input
   // modes, and a key typed ahead is kept (TCSAFLUSH would throw it away).
   const bool on = tcsetattr(fd, TCSANOW, &raw) == 0;
   keymode = on ? 1 : 0;
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return on;
 }
 
 // Reads one key press from terminal `fd`, in key mode, if the process is in
-// the foreground; a background job has nobody at the terminal to press it. A
-// signal that stops the process interrupts the read; once continued, the wait
-// checks the foreground again and switches key mode on again.
+// the foreground; a background job has nobody at the terminal to press it.
+// The guarded signals (SIGTTOU aside) are held all along and let in only
+// while ppoll waits for the key: one that comes while key mode is being
+// switched on waits for ppoll, ends it with EINTR, and the loop checks the
+// foreground and switches key mode on again after its handler put the
+// terminal back. A signal let in any later would find the read already
+// going in the settings of before, echoing the key and waiting for Enter.
 void ReadKey(int fd) {
+  sigset_t held = guarded;
+  sigdelset(&held, SIGTTOU);
+  sigset_t before{};
+  pthread_sigmask(SIG_BLOCK, &held, &before);
   while (Foreground(fd)) {
     if (!KeyMode(fd)) {
       if (errno == EINTR) {
         continue;
       }
-      return;
+      break;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    if (ppoll(&ready, 1, nullptr, &before) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
     }
     // One read takes the whole key: a key that sends several bytes (an arrow,
     // a function key) delivers them together, and none is left for the shell.
+    // The descriptor is non-blocking: a key taken meanwhile by another reader
+    // sends the wait back to ppoll instead of blocking with the signals held.
     std::array<char, 32> key{};
-    if (read(fd, key.data(), key.size()) >= 0 || errno != EINTR) {
-      return;  // a key, or the terminal is gone
+    if (read(fd, key.data(), key.size()) >= 0 || (errno != EAGAIN && errno != EINTR)) {
+      break;  // a key, or the terminal is gone or no longer ours to read
     }
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Runs a read or a write on `fd` until it transfers something, the end comes
@@ -217,7 +230,7 @@ void ClearScreen(std::ostream& out) {
 
 void WaitKey(std::ostream& out) {
   out.flush();
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     return;  // no controlling terminal: nobody to wait for
   }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +213,34 @@ TEST(Terminal, EveryKeyEndsTheWaitFlowControlIncluded) {
     ExpectSameSettings(term.original, Settings(term));
     Close(term);
   }
+}
+
+// Bursts of SIGCONT during the key wait (a shell's fg and bg in quick
+// succession, a job controller) neither end the wait nor leave it reading in
+// the settings of before: one that lands while key mode is being switched on
+// must still find the wait in key mode afterwards, and one key ends it. Each
+// burst lands at many points of the switch, the gaps between its signals
+// varying.
+TEST(Terminal, BurstsOfContinueKeepTheKeyWait) {
+  Terminal term = StartInTerminal();
+  ReachKeyWait(term);
+  ASSERT_GT(term.pid, 1);
+  std::atomic<int> spin{0};
+  for (int round = 0; round < 40; ++round) {
+    for (int sent = 0; sent < 2000; ++sent) {
+      ASSERT_EQ(kill(term.pid, SIGCONT), 0);
+      for (int gap = 0; gap < sent % 1000; ++gap) {
+        spin.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    ASSERT_TRUE(WaitForSettings(term, Raw, milliseconds(2000))) << "after burst " << round;
+  }
+  ExpectKeyMode(term.original, Settings(term));
+  Type(term, "x");
+  EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
+  ExpectNothingAfterFarewell(term);
+  ExpectSameSettings(term.original, Settings(term));
+  Close(term);
 }
 
 // weekday < dates.txt &: a background job has nobody at the terminal to press
