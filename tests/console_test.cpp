@@ -243,6 +243,32 @@ TEST(Terminal, BurstsOfContinueKeepTheKeyWait) {
   Close(term);
 }
 
+// A stop signal sent just after a SIGCONT (here SIGTTOU from outside, the gap
+// between them varying, so that it lands at every point of the switch to key
+// mode that the SIGCONT sets off) stops the program, with the terminal as it
+// was; continued, the wait goes on in key mode.
+TEST(Job, StopWhileKeyModeGoesOnGivesTheTerminalBack) {
+  Job job = StartJob({});
+  ReachKeyWait(job.term);
+  ASSERT_GT(job.term.pid, 1);
+  std::atomic<int> spin{0};
+  for (int round = 0; round < 400; ++round) {
+    ASSERT_EQ(kill(job.term.pid, SIGCONT), 0);
+    for (int gap = 0; gap < round * 20; ++gap) {
+      spin.fetch_add(1, std::memory_order_relaxed);
+    }
+    ASSERT_EQ(kill(job.term.pid, SIGTTOU), 0);
+    ASSERT_TRUE(StoppedBy(NextState(job, milliseconds(5000)), SIGTTOU)) << "round " << round;
+    ASSERT_NE(Settings(job.term).c_lflag & ICANON, 0U) << "stopped in key mode, round " << round;
+  }
+  EXPECT_TRUE(Send(job, SIGCONT));
+  EXPECT_TRUE(WaitForSettings(job.term, Raw));
+  Type(job.term, "x");
+  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  Close(job);
+}
+
 // weekday < dates.txt &: a background job has nobody at the terminal to press
 // a key. It ends with status 1 once the dialogue is done, without touching
 // the terminal (which would stop it).
