@@ -61,33 +61,64 @@ using BySignal = std::array<T, NSIG>;
 std::size_t Index(int sig) { return static_cast<std::size_t>(sig); }
 
 // What a handler needs to put the terminal back, set for the duration of the
-// wait: the terminal, its settings from before, and whether key mode is on.
-// A handler may touch nothing else.
+// wait: the terminal, its settings from before and in key mode, and whether
+// key mode is off (0), on (1) or being switched on (2). A handler may touch
+// nothing else.
 volatile std::sig_atomic_t waitfd = -1;
 volatile std::sig_atomic_t keymode = 0;
 termios saved{};
+termios keyed{};
 
 // The guarded signals, blocked while a handler runs and while the wait
 // switches modes; SIGTTOU among them.
 sigset_t guarded{};
 
-// Puts the saved settings back if key mode is on. SIGTTOU must be blocked
-// (it is in a handler and wherever the wait calls this), so that a process
-// outside the foreground group changes the settings instead of stopping.
+// True when two sets of terminal settings are the same in every field.
+bool Same(const termios& one, const termios& other) {
+  if (one.c_iflag != other.c_iflag || one.c_oflag != other.c_oflag ||
+      one.c_cflag != other.c_cflag || one.c_lflag != other.c_lflag) {
+    return false;
+  }
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    if (one.c_cc[i] != other.c_cc[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Puts the saved settings back if key mode is on. While it is being switched
+// on (SIGTTOU can come then, before or after the change), the terminal itself
+// says whether the change is made: if not, the settings are left alone, as
+// they may be another group's by now, and the switch goes on. SIGTTOU must be
+// blocked (it is in a handler and wherever the wait calls this), so that a
+// process outside the foreground group changes the settings instead of
+// stopping.
 void PutBack() {
-  if (keymode != 0) {
+  if (keymode == 1) {
     static_cast<void>(tcsetattr(waitfd, TCSANOW, &saved));
     keymode = 0;
+  } else if (keymode == 2) {
+    termios now{};
+    if (tcgetattr(waitfd, &now) == 0 && Same(now, keyed)) {
+      static_cast<void>(tcsetattr(waitfd, TCSANOW, &saved));
+    }
   }
 }
 
 // During the wait: puts the terminal back, then gives the signal its default
 // action. It returns only when that action is to stop and the process has
-// been continued, or is to do nothing (SIGCONT); it is then caught again, and
-// the interrupted read lets the wait decide how to go on.
+// been continued, or for SIGCONT; it is then caught again, and the
+// interrupted wait (ppoll) decides how to go on. SIGCONT is not raised again:
+// its action (to continue) was taken when it was sent, and raising it anew
+// would throw away a stop signal sent after it and held meanwhile.
 extern "C" void Interrupted(int sig) {
   const int error = errno;
   PutBack();
+  if (sig == SIGCONT) {
+    errno = error;
+    return;
+  }
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   struct sigaction mine {};
@@ -135,47 +166,65 @@ void Guard(BySignal<struct sigaction>& previous, BySignal<bool>& caught) {
 // True when the process is in the foreground process group of terminal `fd`.
 bool Foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
-// Switches key mode on. Every guarded signal but SIGTTOU waits meanwhile, so
-// that none finds the mode changed and not yet recorded; SIGTTOU, raised when
-// the process has left the foreground, stops it before anything changed, and
-// the call then fails with EINTR.
+// Switches key mode on. The caller holds every guarded signal but SIGTTOU,
+// so that none finds the mode changed and not yet recorded; SIGTTOU, raised
+// when the process has left the foreground, stops it before anything
+// changed, and the call then fails with EINTR. A SIGTTOU from elsewhere may
+// also land just as the change is made: its handler puts the terminal back,
+// and the SIGCONT that ends the stop, held until the wait for the key,
+// switches key mode on again.
 bool KeyMode(int fd) {
-  termios raw = saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  sigset_t held = guarded;
-  sigdelset(&held, SIGTTOU);
-  sigset_t before{};
-  pthread_sigmask(SIG_BLOCK, &held, &before);
+  keyed = saved;
+  keyed.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  keyed.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  keyed.c_cc[VMIN] = 1;
+  keyed.c_cc[VTIME] = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // keyed is whole before a handler looks
+  keymode = 2;
   // TCSANOW: output already written is not held back by a change of input
   // modes, and a key typed ahead is kept (TCSAFLUSH would throw it away).
-  const bool on = tcsetattr(fd, TCSANOW, &raw) == 0;
+  const bool on = tcsetattr(fd, TCSANOW, &keyed) == 0;
   keymode = on ? 1 : 0;
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return on;
 }
 
 // Reads one key press from terminal `fd`, in key mode, if the process is in
-// the foreground; a background job has nobody at the terminal to press it. A
-// signal that stops the process interrupts the read; once continued, the wait
-// checks the foreground again and switches key mode on again.
+// the foreground; a background job has nobody at the terminal to press it.
+// The guarded signals (SIGTTOU aside) are held all along and let in only
+// while ppoll waits for the key: one that comes while key mode is being
+// switched on waits for ppoll, ends it with EINTR, and the loop checks the
+// foreground and switches key mode on again after its handler put the
+// terminal back. A signal let in any later would find the read already
+// going in the settings of before, echoing the key and waiting for Enter.
 void ReadKey(int fd) {
+  sigset_t held = guarded;
+  sigdelset(&held, SIGTTOU);
+  sigset_t before{};
+  pthread_sigmask(SIG_BLOCK, &held, &before);
   while (Foreground(fd)) {
     if (!KeyMode(fd)) {
       if (errno == EINTR) {
         continue;
       }
-      return;
+      break;
+    }
+    pollfd ready{fd, POLLIN, 0};
+    if (ppoll(&ready, 1, nullptr, &before) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
     }
     // One read takes the whole key: a key that sends several bytes (an arrow,
     // a function key) delivers them together, and none is left for the shell.
+    // The descriptor is non-blocking: a key taken meanwhile by another reader
+    // sends the wait back to ppoll instead of blocking with the signals held.
     std::array<char, 32> key{};
-    if (read(fd, key.data(), key.size()) >= 0 || errno != EINTR) {
-      return;  // a key, or the terminal is gone
+    if (read(fd, key.data(), key.size()) >= 0 || (errno != EAGAIN && errno != EINTR)) {
+      break;  // a key, or the terminal is gone or no longer ours to read
     }
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Runs a read or a write on `fd` until it transfers something, the end comes
@@ -223,7 +272,7 @@ void ClearScreen(std::ostream& out) {
 
 void WaitKey(std::ostream& out) {
   out.flush();
-  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     return;  // no controlling terminal: nobody to wait for
   }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -212,6 +213,60 @@ TEST(Terminal, EveryKeyEndsTheWaitFlowControlIncluded) {
     ExpectSameSettings(term.original, Settings(term));
     Close(term);
   }
+}
+
+// Bursts of SIGCONT during the key wait (a shell's fg and bg in quick
+// succession, a job controller) neither end the wait nor leave it reading in
+// the settings of before: one that lands while key mode is being switched on
+// must still find the wait in key mode afterwards, and one key ends it. Each
+// burst lands at many points of the switch, the gaps between its signals
+// varying.
+TEST(Terminal, BurstsOfContinueKeepTheKeyWait) {
+  Terminal term = StartInTerminal();
+  ReachKeyWait(term);
+  ASSERT_GT(term.pid, 1);
+  std::atomic<int> spin{0};
+  for (int round = 0; round < 40; ++round) {
+    for (int sent = 0; sent < 2000; ++sent) {
+      ASSERT_EQ(kill(term.pid, SIGCONT), 0);
+      for (int gap = 0; gap < sent % 1000; ++gap) {
+        spin.fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    ASSERT_TRUE(WaitForSettings(term, Raw, milliseconds(2000))) << "after burst " << round;
+  }
+  ExpectKeyMode(term.original, Settings(term));
+  Type(term, "x");
+  EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
+  ExpectNothingAfterFarewell(term);
+  ExpectSameSettings(term.original, Settings(term));
+  Close(term);
+}
+
+// A stop signal sent just after a SIGCONT (here SIGTTOU from outside, the gap
+// between them varying, so that it lands at every point of the switch to key
+// mode that the SIGCONT sets off) stops the program, with the terminal as it
+// was; continued, the wait goes on in key mode.
+TEST(Job, StopWhileKeyModeGoesOnGivesTheTerminalBack) {
+  Job job = StartJob({});
+  ReachKeyWait(job.term);
+  ASSERT_GT(job.term.pid, 1);
+  std::atomic<int> spin{0};
+  for (int round = 0; round < 400; ++round) {
+    ASSERT_EQ(kill(job.term.pid, SIGCONT), 0);
+    for (int gap = 0; gap < round * 20; ++gap) {
+      spin.fetch_add(1, std::memory_order_relaxed);
+    }
+    ASSERT_EQ(kill(job.term.pid, SIGTTOU), 0);
+    ASSERT_TRUE(StoppedBy(NextState(job, milliseconds(5000)), SIGTTOU)) << "round " << round;
+    ASSERT_NE(Settings(job.term).c_lflag & ICANON, 0U) << "stopped in key mode, round " << round;
+  }
+  EXPECT_TRUE(Send(job, SIGCONT));
+  EXPECT_TRUE(WaitForSettings(job.term, Raw));
+  Type(job.term, "x");
+  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+  ExpectSameSettings(job.term.original, Settings(job.term));
+  Close(job);
 }
 
 // weekday < dates.txt &: a background job has nobody at the terminal to press

@@ -370,6 +370,11 @@ bool WaitForSettings(const Terminal& term, bool (*check)(const termios&),
 }
 
 int WaitEnd(Terminal& term, std::chrono::milliseconds limit) {
+  // An ended program has pid -1 here: waitpid and kill with it would reach
+  // every child, and every process on the machine.
+  if (term.pid <= 0) {
+    return -1;
+  }
   const auto end = Clock::now() + limit;
   int status = 0;
   while (true) {
@@ -396,6 +401,9 @@ void Collect(Terminal& term, std::chrono::milliseconds span) {
 
 bool StillRunning(Terminal& term, std::chrono::milliseconds span) {
   std::this_thread::sleep_for(span);
+  if (term.pid <= 0) {
+    return false;
+  }
   int status = 0;
   if (waitpid(term.pid, &status, WNOHANG) == term.pid) {
     term.pid = -1;

@@ -93,7 +93,8 @@ bool WaitForSettings(const Terminal& term, bool (*check)(const termios&),
                      std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Waits for the program to end. Returns the raw wait status, or -1 when it
-// is still running after `limit` (it is then killed).
+// is still running after `limit` (it is then killed) or has already been
+// waited for (by StillRunning, say).
 int WaitEnd(Terminal& term, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // Reads whatever reaches the terminal within `span`.
