@@ -101,14 +101,16 @@ bool ReadLetter(Input& in, char& letter) {
   return true;
 }
 
-void Write(std::streambuf& out, std::string_view text) {
-  out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+// Writes `text`; false when it could not all be written.
+bool Write(std::streambuf& out, std::string_view text) {
+  const auto size = static_cast<std::streamsize>(text.size());
+  return out.sputn(text.data(), size) == size;
 }
 
 // Writes the result line and the question in one piece: the date as entered,
 // each number in plain decimal with a '-' when negative, and the name of its
-// weekday.
-void WriteResult(std::streambuf& out, std::int32_t year, std::int32_t month, std::int32_t day,
+// weekday. False when it could not all be written.
+bool WriteResult(std::streambuf& out, std::int32_t year, std::int32_t month, std::int32_t day,
                  std::string_view name) {
   // Filled before it is written; 6 + 3 * 11 + 2 + 2 + 9 + 37 bytes at most.
   std::array<char, 128> line;  // NOLINT(cppcoreguidelines-pro-type-member-init)
@@ -130,7 +132,7 @@ void WriteResult(std::streambuf& out, std::int32_t year, std::int32_t month, std
   append(": ");
   append(name);
   append(question);
-  out.sputn(line.data(), static_cast<std::streamsize>(size));
+  return Write(out, std::string_view(line.data(), size));
 }
 
 // Upper case by the plain ASCII rule: a..z become A..Z, every other byte,
@@ -148,7 +150,9 @@ void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&),
   char letter = 'N';
   do {
     clear(out);
-    Write(output, opening);
+    if (!Write(output, opening)) {
+      break;  // the output is gone: nobody sees the dialogue any more
+    }
 
     std::int32_t year = 0;
     std::int32_t month = 0;
@@ -158,7 +162,9 @@ void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&),
       break;  // no whole date to show: straight to the farewell
     }
     const std::int32_t week = CalcWeekReformed(reform, year, month, day);
-    WriteResult(output, year, month, day, names[static_cast<std::size_t>(week)]);
+    if (!WriteResult(output, year, month, day, names[static_cast<std::size_t>(week)])) {
+      break;
+    }
 
     if (!ReadLetter(input, letter)) {
       in.setstate(std::ios_base::failbit);

@@ -9,9 +9,10 @@
 // The cycles of the dialogue and its farewell, on the streams given: each
 // cycle calls `clear`, shows the banner, reads a date from `in`, writes it
 // with its weekday in the calendar that `reform` gives it and asks whether to
-// go on. On any answer but Y or y, and when a date or an answer cannot be
-// read, writes the farewell once and flushes `out`. Returns after the
-// farewell.
+// go on. On any answer but Y or y, when a date or an answer cannot be read,
+// and when `out` can no longer be written (so that input without end cannot
+// keep a dialogue nobody sees going for ever), writes the farewell once and
+// flushes `out`. Returns after the farewell.
 //
 // Numbers and answers are read as formatted extraction reads them in the
 // classic locale, straight from the buffers of the streams. `in` is read

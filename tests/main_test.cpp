@@ -284,6 +284,15 @@ TEST(UnusableStreams, EndWithStatusOne) {
       {"standard output closed", Stream::Pipe, Stream::Closed, cycles, ""},
       {"standard output full", Stream::Pipe, Stream::DevFull, cycles, ""},
       {"both closed", Stream::Closed, Stream::Closed, "", ""},
+      // Input without end must not keep a dialogue that nobody sees going.
+      {"standard output full, input without end", Stream::Endless, Stream::DevFull,
+       "2014 9 27\ny\n", ""},
+      {"standard output closed, input without end", Stream::Endless, Stream::Closed,
+       "2014 9 27\ny\n", ""},
+      // Each line alone: the first flush before a read fails, and the output
+      // piles up until its block is full.
+      {"standard output full, slow input without end", Stream::Trickle, Stream::DevFull,
+       "2014 9 27\ny\n", ""},
   };
   for (const auto& c : cases) {
     const Outcome run = RunWith(c.in, c.input, c.out, std::chrono::seconds(30));

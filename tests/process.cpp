@@ -595,6 +595,31 @@ Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seco
   } else if (in == Stream::DevFull) {
     stdinfd = open("/dev/full", O_RDONLY | O_CLOEXEC);
   }
+  pid_t writer = -1;
+  if (in == Stream::Endless || in == Stream::Trickle) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      Fail("pipe");
+    }
+    // A writer of its own repeats the input until the program's end closes
+    // the pipe (SIGPIPE is ignored here, so the write then fails).
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    writer = fork();
+    if (writer < 0) {
+      Fail("fork");
+    }
+    if (writer == 0) {
+      close(ends[0]);
+      while (WriteAll(ends[1], input)) {
+        if (in == Stream::Trickle) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      }
+      _exit(0);
+    }
+    close(ends[1]);
+    stdinfd = ends[0];
+  }
   int stdoutfd = -1;
   int take = -1;
   if (out == Stream::Pipe) {
@@ -616,7 +641,13 @@ Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seco
       close(fd);
     }
   }
-  return Finish(run, limit);
+  const Outcome outcome = Finish(run, limit);
+  if (writer > 0) {
+    kill(writer, SIGKILL);  // ends by itself once the program is gone; this if it hangs
+    while (waitpid(writer, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return outcome;
 }
 
 // ---- The program as a job, non-blocking pipes ----

@@ -120,6 +120,9 @@ enum class Stream {
   Pipe,     // standard input: a pipe that holds the input; output: a pipe read by the test
   Closed,   // no descriptor at all
   DevFull,  // /dev/full, where every write fails
+  Endless,  // standard input: a pipe filled with the input again and again, for as long as
+            // the program reads it
+  Trickle,  // the same, with a pause of a millisecond after each time
 };
 
 // Starts the program in a session of its own with standard input and output
