@@ -99,6 +99,14 @@ bool StoppedBy(int status, int sig) {
   return status != -1 && WIFSTOPPED(status) && WSTOPSIG(status) == sig;
 }
 
+// A job that ends by itself with status 1, nothing after the farewell, and
+// the terminal's settings as they were before it started.
+void ExpectCleanEnd(Job& job) {
+  EXPECT_TRUE(ExitedWith1(NextState(job, std::chrono::milliseconds(5000))));
+  ExpectNothingAfterFarewell(job.term);
+  ExpectSameSettings(job.term.original, Settings(job.term));
+}
+
 // Runs two cycles to the farewell and on into the key wait.
 void ReachKeyWait(Terminal& term) {
   EXPECT_TRUE(ReadUntil(term, "day: "));
@@ -280,9 +288,7 @@ TEST(Job, InTheBackgroundEndsWithoutWaiting) {
   close(feed[1]);
   Job job = StartJob({.in = feed[0], .foreground = false});
   EXPECT_TRUE(ReadUntil(job.term, farewell));
-  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-  ExpectNothingAfterFarewell(job.term);
-  ExpectSameSettings(job.term.original, Settings(job.term));
+  ExpectCleanEnd(job);
   Close(job);
 }
 
@@ -314,9 +320,7 @@ TEST(Job, StoppedAtTheKeyWaitAndContinued) {
         EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "it waits for the key";
         Type(job.term, "x");
       }
-      EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-      ExpectNothingAfterFarewell(job.term);
-      ExpectSameSettings(job.term.original, Settings(job.term));
+      ExpectCleanEnd(job);
       Close(job);
     }
   }
@@ -350,9 +354,7 @@ TEST(Job, LosesTheForegroundDuringTheKeyWait) {
   ReachKeyWait(job.term);
   ASSERT_TRUE(MoveJob(job, false));
   Type(job.term, "x");
-  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-  ExpectNothingAfterFarewell(job.term);
-  ExpectSameSettings(job.term.original, Settings(job.term));
+  ExpectCleanEnd(job);
   Close(job);
 }
 
@@ -368,9 +370,7 @@ TEST(Job, IgnoredSignalsStayIgnoredAtTheKeyWait) {
     EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "still waiting";
     ExpectKeyMode(job.term.original, Settings(job.term));
     Type(job.term, "x");
-    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-    ExpectNothingAfterFarewell(job.term);
-    ExpectSameSettings(job.term.original, Settings(job.term));
+    ExpectCleanEnd(job);
     Close(job);
   }
 }
@@ -400,9 +400,7 @@ TEST(Job, KeyWaitWaitsWhateverTheReadTiming) {
   ReachKeyWait(job.term);
   EXPECT_EQ(NextState(job, milliseconds(300)), -1) << "it waits for the key";
   Type(job.term, "x");
-  EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-  ExpectNothingAfterFarewell(job.term);
-  ExpectSameSettings(job.term.original, Settings(job.term));
+  ExpectCleanEnd(job);
   EXPECT_EQ(Settings(job.term).c_cc[VMIN], 0);
   Close(job);
 }
