@@ -98,6 +98,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Chosen at packaging time, per generator: the .deb has the program and the
 # Debian files, the archives what `cmake --install` installs.
+# Every folder in a package 0755, whatever the umask it was built with.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package-modes.cmake)
+
 configure_file(cmake/cpack-project.cmake.in cpack-project.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack-project.cmake)
 
