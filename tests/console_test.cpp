@@ -13,7 +13,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "process.h"
 
@@ -229,6 +231,35 @@ TEST(Terminal, EveryKeyEndsTheWaitFlowControlIncluded) {
 // must still find the wait in key mode afterwards, and one key ends it. Each
 // burst lands at many points of the switch, the gaps between its signals
 // varying.
+// True once the program has no signal left to handle and sleeps, in key mode,
+// twice in a row 50 ms apart: a SIGCONT that kill() has sent may still be on
+// its way, and its handler puts the settings of before back for a moment.
+bool SettledInKeyMode(const Terminal& term) {
+  const auto quiet = [&term] {
+    std::ifstream status("/proc/" + std::to_string(term.pid) + "/status");
+    bool sleeping = false;
+    bool pending = false;
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("State:", 0) == 0) {
+        sleeping = line.find("(sleeping)") != std::string::npos;
+      } else if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+        pending = pending || line.find_first_not_of("0\t ", 7) != std::string::npos;
+      }
+    }
+    return sleeping && !pending && Raw(Settings(term));
+  };
+  for (int tries = 0; tries < 100; ++tries) {
+    if (quiet()) {
+      std::this_thread::sleep_for(milliseconds(50));
+      if (quiet()) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  return false;
+}
+
 TEST(Terminal, BurstsOfContinueKeepTheKeyWait) {
   Terminal term = StartInTerminal();
   ReachKeyWait(term);
@@ -243,6 +274,7 @@ TEST(Terminal, BurstsOfContinueKeepTheKeyWait) {
     }
     ASSERT_TRUE(WaitForSettings(term, Raw, milliseconds(2000))) << "after burst " << round;
   }
+  ASSERT_TRUE(SettledInKeyMode(term));
   ExpectKeyMode(term.original, Settings(term));
   Type(term, "x");
   EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
