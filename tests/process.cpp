@@ -641,7 +641,7 @@ Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seco
       close(fd);
     }
   }
-  const Outcome outcome = Finish(run, limit);
+  Outcome outcome = Finish(run, limit);
   if (writer > 0) {
     kill(writer, SIGKILL);  // ends by itself once the program is gone; this if it hangs
     while (waitpid(writer, nullptr, 0) < 0 && errno == EINTR) {
