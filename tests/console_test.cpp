@@ -101,8 +101,15 @@ bool StoppedBy(int status, int sig) {
   return status != -1 && WIFSTOPPED(status) && WSTOPSIG(status) == sig;
 }
 
-// A job that ends by itself with status 1, nothing after the farewell, and
-// the terminal's settings as they were before it started.
+// A program that ends by itself with status 1, nothing after the farewell,
+// and the terminal's settings as they were before it started.
+void ExpectCleanEnd(Terminal& term) {
+  EXPECT_TRUE(ExitedWith1(WaitEnd(term, std::chrono::milliseconds(5000))));
+  ExpectNothingAfterFarewell(term);
+  ExpectSameSettings(term.original, Settings(term));
+}
+
+// The same for a job of the test's session leader.
 void ExpectCleanEnd(Job& job) {
   EXPECT_TRUE(ExitedWith1(NextState(job, std::chrono::milliseconds(5000))));
   ExpectNothingAfterFarewell(job.term);
@@ -218,9 +225,7 @@ TEST(Terminal, EveryKeyEndsTheWaitFlowControlIncluded) {
     ReachKeyWait(term);
     ExpectKeyMode(term.original, Settings(term));
     Type(term, key);
-    EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
-    ExpectNothingAfterFarewell(term);
-    ExpectSameSettings(term.original, Settings(term));
+    ExpectCleanEnd(term);
     Close(term);
   }
 }
@@ -277,9 +282,7 @@ TEST(Terminal, BurstsOfContinueKeepTheKeyWait) {
   ASSERT_TRUE(SettledInKeyMode(term));
   ExpectKeyMode(term.original, Settings(term));
   Type(term, "x");
-  EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
-  ExpectNothingAfterFarewell(term);
-  ExpectSameSettings(term.original, Settings(term));
+  ExpectCleanEnd(term);
   Close(term);
 }
 
@@ -445,9 +448,7 @@ TEST(Terminal, KeyTypedAheadEndsTheWait) {
   Type(term, "2014 9 27\n");
   EXPECT_TRUE(ReadUntil(term, "( Y/N ): "));
   Type(term, "n\nx");
-  EXPECT_TRUE(ExitedWith1(WaitEnd(term, milliseconds(5000))));
-  ExpectNothingAfterFarewell(term);
-  ExpectSameSettings(term.original, Settings(term));
+  ExpectCleanEnd(term);
   Close(term);
 }
 
