@@ -51,9 +51,6 @@ constexpr std::string_view version = "weekday " WEEKDAY_VERSION
 
 constexpr std::string_view hint = "Try 'weekday --help' for more information.\n";
 
-constexpr std::array<std::string_view, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                "Thursday", "Friday", "Saturday"};
-
 // The argument in quotes, as an error message shows it: every byte that is
 // not printable ASCII is written as an escape, control characters and bytes
 // beyond ASCII alike (U+0085 ends a line and U+009B starts a control sequence
@@ -228,7 +225,7 @@ int Respond(const Command& command) {
     case Mode::oneshot: {
       const std::int32_t week =
           CalcWeekReformed(command.reform, command.year, command.month, command.day);
-      text = names[static_cast<std::size_t>(week)];
+      text = WeekdayName(week);
       text += '\n';
       break;
     }

@@ -20,9 +20,6 @@ constexpr std::string_view lead = "\n\n\t\t ";
 constexpr std::string_view question = "\n\n\t\t Do you want to continue( Y/N ): ";
 constexpr std::string_view farewell = "\n\n\t\t Thank U.";
 
-constexpr std::array<std::string_view, 7> names{"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                "Thursday", "Friday", "Saturday"};
-
 // The dialogue reads and writes its streams' buffers directly: a cycle costs
 // a walk along a few pointers instead of a dozen formatted stream operations.
 // What it reads is what formatted extraction in the classic locale reads.
@@ -162,7 +159,7 @@ void Dialogue(std::istream& in, std::ostream& out, void (*clear)(std::ostream&),
       break;  // no whole date to show: straight to the farewell
     }
     const std::int32_t week = CalcWeekReformed(reform, year, month, day);
-    if (!WriteResult(output, year, month, day, names[static_cast<std::size_t>(week)])) {
+    if (!WriteResult(output, year, month, day, WeekdayName(week))) {
       break;
     }
 
