@@ -37,12 +37,18 @@ constexpr std::array<std::uint8_t, 400> yearterms = [] {
 constexpr std::array<std::uint8_t, 13> monthterms{0,  42, 45, 16, 19, 21, 24,
                                                   26, 29, 32, 34, 37, 39};
 
+// What the month and the day are raised by in 64 bits, for both calendars:
+// M + 1 by 10k with k a multiple of 7, D by a multiple of 7, each enough to
+// make any 32-bit value positive.
+constexpr std::int64_t months = std::int64_t{70} * 30'678'338;  // 2147483660
+constexpr std::int64_t days = std::int64_t{7} * 306'783'379;    // 2147483653
+static_assert(months >= std::int64_t{1} << 31 && days >= std::int64_t{1} << 31);
+
 // Any 32-bit triple, in 64 bits: no value comes near 2^64 (the largest,
 // 26(M + 1 + 10k), is below 2^37).
 std::int32_t AnyTriple(std::int32_t year, std::int32_t month, std::int32_t day) {
-  constexpr std::int64_t years = std::int64_t{400} * 5'368'710;   // 2147484000 >= 2^31 + 1
-  constexpr std::int64_t months = std::int64_t{70} * 30'678'338;  // 2147483660 >= 2^31
-  constexpr std::int64_t days = std::int64_t{7} * 306'783'379;    // 2147483653 >= 2^31
+  constexpr std::int64_t years = std::int64_t{400} * 5'368'710;  // 2147484000
+  static_assert(years >= (std::int64_t{1} << 31) + 1);
   const std::int64_t early = (month == 1 || month == 2) ? 1 : 0;
   const auto raised = static_cast<std::uint64_t>(year - early + years);
   const std::uint64_t century = raised / 100;  // c + 4n
@@ -81,11 +87,8 @@ std::int32_t CalcWeek(std::int32_t year, std::int32_t month, std::int32_t day) {
 // as in AnyTriple, so that nothing is negative and every floor is a plain
 // division.
 std::int32_t CalcWeekJulian(std::int32_t year, std::int32_t month, std::int32_t day) {
-  constexpr std::int64_t years = std::int64_t{28} * 76'695'845;   // 2147483660 >= 2^31 + 1
-  constexpr std::int64_t months = std::int64_t{70} * 30'678'338;  // 2147483660 >= 2^31
-  constexpr std::int64_t days = std::int64_t{7} * 306'783'379;    // 2147483653 >= 2^31
-  static_assert(years >= (std::int64_t{1} << 31) + 1 && months >= std::int64_t{1} << 31 &&
-                days >= std::int64_t{1} << 31);
+  constexpr std::int64_t years = std::int64_t{28} * 76'695'845;  // 2147483660
+  static_assert(years >= (std::int64_t{1} << 31) + 1);
   const std::int64_t early = (month == 1 || month == 2) ? 1 : 0;
   const auto y = static_cast<std::uint64_t>(year - early + years);  // below 2^33
   const auto next = static_cast<std::uint64_t>(month + 12 * early + 1 + months);
