@@ -133,15 +133,15 @@ extern "C" void Interrupted(int sig) {
   errno = error;
 }
 
-// The signals a handler goes in for: every guarded one but those the process
-// ignores (as one started by nohup ignores SIGHUP), which stay ignored.
-// Records the previous actions, by signal number.
-void Guard(BySignal<struct sigaction>& previous, BySignal<bool>& caught) {
+// The signals a handler goes in for, collected in `guarded`: every one
+// listed above but those the process ignores (as one started by nohup
+// ignores SIGHUP), which stay ignored. Records the previous actions, by
+// signal number.
+void Guard(BySignal<struct sigaction>& previous) {
   sigemptyset(&guarded);
   const auto add = [&](int sig) {
     if (sig > 0 && sig < NSIG && sigaction(sig, nullptr, &previous.at(Index(sig))) == 0 &&
         previous.at(Index(sig)).sa_handler != SIG_IGN) {
-      caught.at(Index(sig)) = true;
       sigaddset(&guarded, sig);
     }
   };
@@ -157,7 +157,7 @@ void Guard(BySignal<struct sigaction>& previous, BySignal<bool>& caught) {
   sigaddset(&action.sa_mask, SIGTTOU);
   action.sa_flags = 0;  // no SA_RESTART: a caught signal ends the read, with EINTR
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (caught.at(Index(sig))) {
+    if (sigismember(&guarded, sig) == 1) {
       sigaction(sig, &action, nullptr);
     }
   }
@@ -286,8 +286,7 @@ void WaitKey(std::ostream& out) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   waitfd = fd;
   BySignal<struct sigaction> previous{};
-  BySignal<bool> caught{};
-  Guard(previous, caught);
+  Guard(previous);
 
   ReadKey(fd);
 
@@ -299,7 +298,7 @@ void WaitKey(std::ostream& out) {
   pthread_sigmask(SIG_BLOCK, &held, &before);
   PutBack();
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (caught.at(Index(sig))) {
+    if (sigismember(&guarded, sig) == 1) {
       sigaction(sig, &previous.at(Index(sig)), nullptr);
     }
   }
