@@ -38,8 +38,9 @@ using Clock = std::chrono::steady_clock;
 }
 
 // Starts the program with `args` in a session of its own (so that it has no
-// controlling terminal) with the given descriptors as its standard streams;
-// with err -1, it shares the test's standard error.
+// controlling terminal) with `in`, `out` and `err` as its standard streams: a
+// descriptor above 2, STDERR_FILENO for `err` to share the test's standard
+// error, or -1 to leave that stream closed.
 pid_t SpawnPiped(int in, int out, int err, const std::vector<std::string>& args = {}) {
   // A program that stops reading must not end the test.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
@@ -51,10 +52,14 @@ pid_t SpawnPiped(int in, int out, int err, const std::vector<std::string>& args 
   }
   if (pid == 0) {
     setsid();
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    if (err >= 0) {
-      dup2(err, STDERR_FILENO);
+    const std::array<int, 3> streams{in, out, err};
+    for (int target = 0; target < 3; ++target) {
+      const int fd = streams.at(static_cast<std::size_t>(target));
+      if (fd < 0) {
+        close(target);
+      } else if (fd != target) {
+        dup2(fd, target);
+      }
     }
     Exec(command);
   }
@@ -66,14 +71,20 @@ int Remaining(Clock::time_point end) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Waits until `fd` has something to read or `end` comes, then appends one
-// read of it to `sink`. False when nothing came in time or `fd` is closed.
-bool ReadMore(int fd, std::string& sink, Clock::time_point end) {
+// Waits until `fd` has something to read (or its end), or `end` comes;
+// false when nothing came in time.
+bool Readable(int fd, Clock::time_point end) {
   pollfd ready{fd, POLLIN, 0};
   int events = 0;
   while ((events = poll(&ready, 1, Remaining(end))) < 0 && errno == EINTR) {
   }
-  if (events <= 0) {
+  return events > 0;
+}
+
+// Waits until `fd` has something to read or `end` comes, then appends one
+// read of it to `sink`. False when nothing came in time or `fd` is closed.
+bool ReadMore(int fd, std::string& sink, Clock::time_point end) {
+  if (!Readable(fd, end)) {
     return false;
   }
   char buffer[4096];
@@ -249,7 +260,7 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) {
     Fail("pipe");
   }
-  const pid_t pid = SpawnPiped(in[0], from[1], -1);
+  const pid_t pid = SpawnPiped(in[0], from[1], STDERR_FILENO);
   close(in[0]);
   close(from[1]);
 
@@ -427,30 +438,6 @@ void Close(Terminal& term) {
 
 namespace {
 
-// Starts the program in a session of its own with `in`, `out` and `err` as
-// its standard streams; -1 leaves that stream closed.
-pid_t SpawnWith(int in, int out, int err) {
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-  const auto command = ProgramCommand();
-  const pid_t pid = fork();
-  if (pid < 0) {
-    Fail("fork");
-  }
-  if (pid == 0) {
-    setsid();
-    const int streams[] = {in, out, err};  // all above 2, or -1
-    for (int target = 0; target < 3; ++target) {
-      if (streams[target] < 0) {
-        close(target);
-      } else {
-        dup2(streams[target], target);
-      }
-    }
-    Exec(command);
-  }
-  return pid;
-}
-
 // The test's ends of a run's output pipes (-1 once closed, or when that
 // stream is not a pipe), and what has come through them.
 struct Watched {
@@ -564,7 +551,7 @@ Outcome RunInPieces(const std::vector<std::string>& pieces, std::chrono::millise
   }
   OutputPipe(out);
   OutputPipe(err);
-  Watched run{SpawnWith(in[0], out[1], err[1]), out[0], err[0]};
+  Watched run{SpawnPiped(in[0], out[1], err[1]), out[0], err[0]};
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -635,7 +622,7 @@ Outcome RunWith(Stream in, std::string_view input, Stream out, std::chrono::seco
   }
   int err[2];
   OutputPipe(err);
-  Watched run{SpawnWith(stdinfd, stdoutfd, err[1]), take, err[0]};
+  Watched run{SpawnPiped(stdinfd, stdoutfd, err[1]), take, err[0]};
   for (const int fd : {stdinfd, stdoutfd, err[1]}) {
     if (fd >= 0) {
       close(fd);
@@ -735,11 +722,7 @@ void Place(int which, int slave, int target) {
 
 // Reads one report of the leader's, or false when none comes by `end`.
 bool Report(const Job& job, int& value, Clock::time_point end) {
-  pollfd ready{job.reports, POLLIN, 0};
-  int events = 0;
-  while ((events = poll(&ready, 1, Remaining(end))) < 0 && errno == EINTR) {
-  }
-  return events > 0 && read(job.reports, &value, sizeof value) == sizeof value;
+  return Readable(job.reports, end) && read(job.reports, &value, sizeof value) == sizeof value;
 }
 
 }  // namespace
@@ -884,14 +867,7 @@ Outcome RunNonBlocking(std::string_view input, std::size_t piece, std::chrono::m
     }
     for (int i = 0; i < 2; ++i) {
       if (ready[i].revents != 0) {
-        char buffer[65536];
-        const ssize_t n = read(fds[i], buffer, sizeof buffer);
-        if (n <= 0) {
-          close(fds[i]);
-          fds[i] = -1;
-        } else {
-          (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(n));
-        }
+        TakeSome(fds[i], i == 0 ? outcome.out : outcome.err);
       }
     }
     if (Remaining(end) == 0) {
