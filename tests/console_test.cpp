@@ -116,11 +116,16 @@ void ExpectCleanEnd(Job& job) {
   ExpectSameSettings(job.term.original, Settings(job.term));
 }
 
-// Runs two cycles to the farewell and on into the key wait.
-void ReachKeyWait(Terminal& term) {
+// Answers the first prompt with a date; returns once the question is there.
+void ReachQuestion(Terminal& term) {
   EXPECT_TRUE(ReadUntil(term, "day: "));
   Type(term, "2014 9 27\n");
   EXPECT_TRUE(ReadUntil(term, "( Y/N ): "));
+}
+
+// Runs two cycles to the farewell and on into the key wait.
+void ReachKeyWait(Terminal& term) {
+  ReachQuestion(term);
   Type(term, "y\n");
   EXPECT_TRUE(ReadUntil(term, "2014-9-27: Saturday"));
   EXPECT_TRUE(ReadUntil(term, clear + banner));
@@ -444,9 +449,7 @@ TEST(Job, KeyWaitWaitsWhateverTheReadTiming) {
 // mode goes on, and ends the wait at once.
 TEST(Terminal, KeyTypedAheadEndsTheWait) {
   Terminal term = StartInTerminal();
-  EXPECT_TRUE(ReadUntil(term, "day: "));
-  Type(term, "2014 9 27\n");
-  EXPECT_TRUE(ReadUntil(term, "( Y/N ): "));
+  ReachQuestion(term);
   Type(term, "n\nx");
   ExpectCleanEnd(term);
   Close(term);
@@ -455,9 +458,7 @@ TEST(Terminal, KeyTypedAheadEndsTheWait) {
 // Enter alone at the question is no answer: the program goes on waiting for one.
 TEST(Terminal, EnterAloneAtTheQuestionWaitsForTheAnswer) {
   Terminal term = StartInTerminal();
-  EXPECT_TRUE(ReadUntil(term, "day: "));
-  Type(term, "2014 9 27\n");
-  EXPECT_TRUE(ReadUntil(term, "( Y/N ): "));
+  ReachQuestion(term);
   Type(term, "\n");
   Collect(term, milliseconds(300));
   EXPECT_EQ(term.seen.find(farewell), std::string::npos);

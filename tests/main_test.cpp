@@ -42,6 +42,15 @@ void ExpectEnding(const Outcome& run, const std::string& output, const char* nam
 
 void ExpectDialogue(const Case& c) { ExpectEnding(RunPiped(c.input), c.output, c.name); }
 
+// Drives the program through `steps`, each reply sent once its prompt has
+// come: every prompt must come, and the output be `output`.
+void ExpectConversation(const std::vector<Step>& steps, const std::string& output) {
+  std::string out;
+  const std::size_t answered = Converse(steps, out);
+  EXPECT_EQ(answered, steps.size()) << "the prompt of step " << answered + 1 << " never came";
+  EXPECT_EQ(out, OnStdout(output));
+}
+
 TEST(PipeDialogue, ExactBytesOfOneCycle) {
   const Outcome run = RunPiped("2014 9 27\nn\n");
   EXPECT_EQ(run.out, OnStdout("\n\n       =========== Calculate any day of the week =========== "
@@ -172,10 +181,7 @@ TEST(PipeDialogue, OneByteAnswers) {
       {prompt, "2014 9 30\n"},
       {question, "n"},
   };
-  std::string out;
-  const std::size_t answered = Converse(steps, out);
-  EXPECT_EQ(answered, steps.size()) << "the prompt of step " << answered + 1 << " never came";
-  EXPECT_EQ(out, OnStdout(Cycle("2014-9-28: Sunday") + Cycle("2014-9-30: Tuesday") + farewell));
+  ExpectConversation(steps, Cycle("2014-9-28: Sunday") + Cycle("2014-9-30: Tuesday") + farewell);
 }
 
 // Output of many 64 KiB blocks, compared whole: nothing lost, doubled or
@@ -219,11 +225,8 @@ TEST(PipeDialogue, DriverWaitsForEachPrompt) {
       {date, "-150 6 10\n"},
       {question, "n\n"},
   };
-  std::string out;
-  const std::size_t answered = Converse(steps, out);
-  EXPECT_EQ(answered, steps.size()) << "the prompt of step " << answered + 1 << " never came";
-  EXPECT_EQ(out, OnStdout(Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") +
-                          Cycle("-150-6-10: Monday") + farewell));
+  ExpectConversation(steps, Cycle("2014-9-27: Saturday") + Cycle("2000-1-1: Saturday") +
+                                Cycle("-150-6-10: Monday") + farewell);
 }
 
 }  // namespace
