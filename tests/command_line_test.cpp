@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue_texts.h"
 #include "process.h"
 
 namespace {
@@ -182,18 +183,13 @@ TEST(OneShot, WriteErrorIsAnError) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
+// A whole dialogue that shows each of `results` in turn, then says goodbye.
 std::string Dialogue(const std::vector<std::string>& results) {
-  const std::string opening =
-      "\n\n       =========== Calculate any day of the week =========== "
-      "\n\n\t\t Enter year month day: ";
   std::string text;
   for (const auto& result : results) {
-    text += opening;
-    text += "\n\n\t\t ";
-    text += result;
-    text += "\n\n\t\t Do you want to continue( Y/N ): ";
+    text += Cycle(result);
   }
-  return text + "\n\n\t\t Thank U.";
+  return text + farewell;
 }
 
 // The dialogue under --reform, through a pipe, byte for byte: each date in
@@ -269,15 +265,6 @@ TEST(OneShot, AgreesWithTheDialogue) {
   }
 }
 
-// Text as it reaches a terminal, which turns "\n" into "\r\n".
-std::string OnTerminal(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    out += c == '\n' ? "\r\n" : std::string(1, c);
-  }
-  return out;
-}
-
 // On a terminal the one-shot writes its line and ends: no clearing, no key
 // wait, the terminal as it was.
 TEST(OneShot, OnATerminal) {
@@ -294,7 +281,7 @@ TEST(OneShot, OnATerminal) {
       EXPECT_EQ(term.seen, "Saturday\r\n");
     } else if (args[0] == "--version") {
       EXPECT_EQ(WEXITSTATUS(status), 0);
-      EXPECT_EQ(term.seen, OnTerminal(version));
+      EXPECT_EQ(term.seen, Crlf(version));
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 1);
       EXPECT_EQ(term.seen,

@@ -7,19 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "dialogue_texts.h"
 #include "process.h"
 
 namespace {
-
-const std::string banner = "\n\n       =========== Calculate any day of the week =========== ";
-const std::string prompt = "\n\n\t\t Enter year month day: ";
-const std::string question = "\n\n\t\t Do you want to continue( Y/N ): ";
-const std::string farewell = "\n\n\t\t Thank U.";
-
-std::string Result(const std::string& date) { return "\n\n\t\t " + date; }
-
-// One cycle that shows a result and asks whether to go on.
-std::string Cycle(const std::string& date) { return banner + prompt + Result(date) + question; }
 
 // A cycle whose date cannot be read.
 const std::string unread = banner + prompt;

@@ -131,10 +131,7 @@ bool CrlfOutput() {
   return crlf != nullptr && std::string_view(crlf) == "1";
 }
 
-std::string OnStdout(std::string_view text) {
-  if (!CrlfOutput()) {
-    return std::string(text);
-  }
+std::string Crlf(std::string_view text) {
   std::string out;
   for (const char c : text) {
     if (c == '\n') {
@@ -143,6 +140,10 @@ std::string OnStdout(std::string_view text) {
     out += c;
   }
   return out;
+}
+
+std::string OnStdout(std::string_view text) {
+  return CrlfOutput() ? Crlf(text) : std::string(text);
 }
 
 Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,

@@ -21,6 +21,10 @@ std::vector<std::string> ProgramCommand();
 // True when the program writes Windows text-mode line ends (WEEKDAY_CRLF=1).
 bool CrlfOutput();
 
+// `text` with every "\n" as "\r\n": Windows text-mode line ends, and what
+// a terminal shows of a line feed written to it.
+std::string Crlf(std::string_view text);
+
 // The bytes a dialogue text turns into on standard output: "\n" becomes
 // "\r\n" when the program writes text-mode line ends.
 std::string OnStdout(std::string_view text);
