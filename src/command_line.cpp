@@ -132,7 +132,8 @@ Command Error(std::string message) {
   return command;
 }
 
-// The options that take a value, as --NAME=VALUE or --NAME VALUE.
+// The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
+// grid's, IsGridValued).
 constexpr std::array<std::string_view, 4> valued{"reform", "file", "format", "lang"};
 
 // Writes `text` to `stream` and flushes it: false when it could not.
@@ -199,6 +200,25 @@ std::string Listing() {
   return text;
 }
 
+// What does not go with a grid, or needs one. An empty message when all is
+// well.
+std::string CheckGrid(const Command& command, bool list, bool batch) {
+  const Grid& grid = command.grid;
+  if (grid.kind == GridKind::none) {
+    return grid.shaped.empty()
+               ? std::string()
+               : "option '" + std::string(grid.shaped) + "' needs '--month', '--three' or '--year'";
+  }
+  const std::string with = " does not go with '" + std::string(grid.option) + "'";
+  if (list) {
+    return "option '--list-reforms'" + with;
+  }
+  if (batch) {
+    return "option '--file'" + with;
+  }
+  return command.formatted ? "option '--format'" + with : std::string();
+}
+
 }  // namespace
 
 Command ParseCommandLine(std::span<const char* const> args) {
@@ -209,7 +229,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
   bool list = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    const bool number = arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
+    // "-3" alone is the option --three (a year -3 is "-03", or after "--").
+    const bool number =
+        arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9' && arg != "-3";
     if (!options || arg.size() < 2 || arg[0] != '-' || number) {
       operands.push_back(arg);
       continue;
@@ -230,6 +252,12 @@ Command ParseCommandLine(std::span<const char* const> args) {
       list = true;
       continue;
     }
+    if (std::string message; ReadGridFlag(arg, command.grid, message)) {
+      if (!message.empty()) {
+        return Error(std::move(message));
+      }
+      continue;
+    }
     // An option with a value: its name and the value.
     std::string_view name;
     std::string_view value;
@@ -245,8 +273,10 @@ Command ParseCommandLine(std::span<const char* const> args) {
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
       name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-      if (std::ranges::find(valued, name) == valued.end()) {
-        if (name == "help" || name == "version" || name == "list-reforms") {
+      if (std::ranges::find(valued, name) == valued.end() && !IsGridValued(name)) {
+        std::string flag;
+        if (name == "help" || name == "version" || name == "list-reforms" ||
+            ReadGridFlag("--" + std::string(name), command.grid, flag)) {
           return Error("option '--" + std::string(name) + "' doesn't allow an argument");
         }
         return Error("unrecognized option " + Quote(arg));
@@ -261,7 +291,11 @@ Command ParseCommandLine(std::span<const char* const> args) {
     } else {
       return Error("invalid option -- " + Quote(arg.substr(1, 1)));
     }
-    if (name == "reform") {
+    if (IsGridValued(name)) {
+      if (std::string message = ReadGridValue(name, value, command.grid); !message.empty()) {
+        return Error(std::move(message));
+      }
+    } else if (name == "reform") {
       if (std::string message = ParseReform(value, command.reform); !message.empty()) {
         return Error(std::move(message));
       }
@@ -279,6 +313,17 @@ Command ParseCommandLine(std::span<const char* const> args) {
         return Error("invalid argument " + Quote(value) + " for '--lang'");
       }
     }
+  }
+  if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
+    return Error(std::move(message));
+  }
+  if (command.grid.kind != GridKind::none) {
+    if (std::string message = SettleGrid(command.grid, operands, command.reform, *command.language);
+        !message.empty()) {
+      return Error(std::move(message));
+    }
+    command.mode = Mode::grid;
+    return command;
   }
   if (list) {
     if (!operands.empty()) {
@@ -388,6 +433,13 @@ int Respond(const Command& command) {
       break;
     case Mode::list:
       out << Listing();
+      break;
+    case Mode::grid:
+      if (std::string message = WriteGrid(out, command.grid, command.reform, *command.language);
+          !message.empty()) {
+        Write(err, "weekday: " + message + "\n");
+        return 1;
+      }
       break;
     case Mode::dialogue:  // not answered here: main runs it
       return 1;

@@ -20,6 +20,10 @@
 //                                  and dropped, as another reader would
 //                                  take the key
 //
+// The clock, too: with WEEKDAY_NOW set to a number of seconds since the
+// epoch, time() returns that number (and stores it where asked), so that
+// "today" is a day the test chose; unset, the real clock.
+//
 // Everything here may run in a signal handler (the key wait puts the terminal
 // back from one): only async-signal-safe calls, and the plan is read from the
 // environment before main.
@@ -32,6 +36,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 
 // The C library's own functions, as the linker names them for --wrap; the
@@ -41,6 +46,7 @@ extern "C" {
 int __real_tcsetattr(int fd, int when, const termios* settings);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 int __real_ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask);
+time_t __real_time(time_t* where);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
@@ -101,6 +107,9 @@ Plan ReadPlan() {
 }
 
 const Plan plan = ReadPlan();
+
+// WEEKDAY_NOW's seconds, read before main, or null.
+const char* const chosen = std::getenv("WEEKDAY_NOW");
 volatile std::sig_atomic_t acted = 0;
 
 // True when terminal `fd` is in a mode without canonical input.
@@ -148,6 +157,17 @@ ssize_t __wrap_read(int fd, void* buffer, size_t size) {
     Act(Moment::AfterKey, fd);
   }
   return count;
+}
+
+time_t __wrap_time(time_t* where) {
+  if (chosen == nullptr) {
+    return __real_time(where);
+  }
+  const time_t seconds = static_cast<time_t>(std::strtoll(chosen, nullptr, 10));
+  if (where != nullptr) {
+    *where = seconds;
+  }
+  return seconds;
 }
 
 int __wrap_ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
