@@ -202,7 +202,7 @@ std::string SettleGrid(Grid& grid, std::span<const std::string_view> operands, c
     grid.month = date.month;
     return {};
   }
-  if (reading.problem == Problem::shape && ReadYearMonth(text, year, month, range)) {
+  if (reading.problem != Problem::none && ReadYearMonth(text, year, month, range)) {
     if (!range) {
       return "invalid month " + Quote(text) + ": year out of range";
     }
