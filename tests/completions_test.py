@@ -182,14 +182,16 @@ def Typed(term, prompt, keys, exact, weekday, reforms):
     Completes(term, prompt, "weekday --file=dat", "weekday --file=dates-2014.txt ", "Saturday")
     Completes(term, prompt, "weekday 2014-09-27 --lang=ru", "weekday 2014-09-27 --lang=ru ",
               "Суббота")
-    # A country's code, from as few letters as tell it from the others.
-    codes = sorted(reforms - NAMED)
-    code = codes[0]
-    start = next((code[:n] for n in (1, 2)
-                  if [r for r in reforms if r.startswith(code[:n])] == [code]), code)
-    Completes(term, prompt, f"weekday --lang=de 2014-09-27 --reform={start}",
-              f"weekday --lang=de 2014-09-27 --reform={code} ",
-              Answer(weekday, "--lang=de", "2014-09-27", f"--reform={code}"))
+    # A country's code, from the one letter that tells it from every other
+    # value, and a whole code among others that begin so, each in the case
+    # typed: the program reads a code in any case, and the line must keep it.
+    single = next(code for code in sorted(reforms - NAMED)
+                  if [r for r in reforms if r[0].lower() == code[0].lower()] == [code])
+    for typed, completed in ((single[0], single), (single[0].lower(), single.lower()),
+                             ("gb", "gb"), ("GB", "GB")):
+        Completes(term, prompt, f"weekday --lang=de 2014-09-27 --reform={typed}",
+                  f"weekday --lang=de 2014-09-27 --reform={completed} ",
+                  Answer(weekday, "--lang=de", "2014-09-27", f"--reform={completed.upper()}"))
     Untouched(term, prompt, "weekday dat")
 
 
@@ -221,7 +223,7 @@ def Bash(prefix):
 
 
 def Zsh(prefix):
-    share = os.path.join(prefix, "share", "zsh", "vendor-completions")
+    share = os.path.join(prefix, "share", "zsh", "site-functions")
     check = subprocess.run(["zsh", "-n", os.path.join(share, "_weekday")], capture_output=True,
                            text=True)
     if check.returncode != 0:
@@ -235,6 +237,9 @@ def Zsh(prefix):
         file.write(f"PS1='{prompt}'\n"
                    f"fpath=({share} $fpath)\n"
                    "autoload -Uz compinit && compinit -u -D\n"
+                   # Lower case matching upper case too, as in the settings
+                   # zsh offers a new user: what is typed must still be kept.
+                   "zstyle ':completion:*' matcher-list '' 'm:{a-z}={A-Z}'\n"
                    "unset zle_bracketed_paste\n"
                    # A list that fits on the screen is shown without asking:
                    # by default zsh asks first when it counts more than 100
@@ -257,6 +262,24 @@ def Zsh(prefix):
     print("zsh: parsed; the options, the reforms and the languages listed; files and codes completed")
 
 
+FISH_PROMPT = "fish> "
+
+
+def FishTerminal(env, home):
+    """An interactive fish on a pseudo-terminal, at its first prompt: a
+    plain prompt, no greeting, no suggestions drawn after the cursor."""
+    config = os.path.join(home, ".config", "fish")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "config.fish"), "w", encoding="ascii") as file:
+        file.write(f"function fish_prompt; printf '{FISH_PROMPT}'; end\n"
+                   "function fish_right_prompt; end\n"
+                   "set -g fish_greeting ''\n"
+                   "set -g fish_autosuggestion_enabled 0\n")
+    term = Terminal(["fish", "-i"], env, home)
+    term.WaitFor(lambda lines: lines[0] == FISH_PROMPT.rstrip(), "the first prompt")
+    return term
+
+
 def Fish(prefix):
     weekday = os.path.join(prefix, "bin", "weekday")
     options, reforms = Expected(weekday)
@@ -275,6 +298,13 @@ def Fish(prefix):
             ("weekday --lang ", LANGUAGES),
             ("weekday --lang=", {"--lang=" + code for code in LANGUAGES}),
             ("weekday --reform=", {"--reform=" + value for value in reforms}),
+            # In the case typed: a value that differs in case alone would
+            # take the place of what was typed.
+            ("weekday --reform=gb", {"--reform=gb"}),
+            ("weekday --reform gb", {"gb"}),
+            ("weekday --reform=g", {"--reform=" + v.lower() for v in reforms
+                                    if v.lower().startswith("g")}),
+            ("weekday --reform=G", {"--reform=" + v for v in reforms if v.startswith("G")}),
             ("weekday -", {o.rstrip("=") for o in options}),
             ("weekday -f dat", {"dates-2014.txt"}),
             ("weekday --file=dat", {"--file=dates-2014.txt"}),
@@ -284,9 +314,18 @@ def Fish(prefix):
             offered = Complete(line)
             if offered != expected:
                 Fail(f"fish offers {sorted(offered)} for '{line}', not {sorted(expected)}")
+        # Typed at: Tab after a whole code in lower case keeps it.
+        term = FishTerminal(env, home)
+        try:
+            Completes(term, FISH_PROMPT, "weekday 2014-09-27 --reform=gb",
+                      "weekday 2014-09-27 --reform=gb ",
+                      Answer(weekday, "2014-09-27", "--reform=GB"))
+        finally:
+            term.Close()
     finally:
         shutil.rmtree(home, ignore_errors=True)
-    print("fish: the options, the reforms, the languages and file names offered")
+    print("fish: the options, the reforms, the languages and file names offered; "
+          "a code kept in the case typed")
 
 
 def main():
@@ -295,12 +334,11 @@ def main():
     shell, prefix = sys.argv[1], os.path.abspath(sys.argv[2])
     if shutil.which(shell) is None:
         Skip(f"{shell} is not installed")
-    if shell in ("bash", "zsh"):
-        try:
-            import pexpect  # noqa: F401
-            import pyte  # noqa: F401
-        except ImportError:
-            Skip("needs python3-pexpect and python3-pyte for /usr/bin/python3")
+    try:
+        import pexpect  # noqa: F401
+        import pyte  # noqa: F401
+    except ImportError:
+        Skip("needs python3-pexpect and python3-pyte for /usr/bin/python3")
     {"bash": Bash, "zsh": Zsh, "fish": Fish}[shell](prefix)
 
 
