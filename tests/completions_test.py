@@ -328,9 +328,129 @@ def Fish(prefix):
           "a code kept in the case typed")
 
 
+def Overlaid(scratch):
+    """Lays a scratch folder over /usr and over /etc, in this process's own
+    mount namespace: what is written there then goes to a tmpfs that goes
+    with the namespace, and the machine's own files stay as they were."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+
+    def Mount(kind, target, options):
+        if libc.mount(kind.encode(), target.encode(), kind.encode(), 0,
+                      options.encode() if options else None) != 0:
+            Skip(f"cannot mount {kind} on {target}: {os.strerror(ctypes.get_errno())}")
+
+    Mount("tmpfs", scratch, "mode=0755")
+    for top in ("/usr", "/etc"):
+        upper, work = scratch + top, scratch + top + "-work"
+        os.mkdir(upper)
+        os.mkdir(work)
+        Mount("overlay", top, f"lowerdir={top},upperdir={upper},workdir={work}")
+
+
+def Places(prefix, cmake, build):
+    """`cmake --install --prefix PREFIX` as root installs, then each shell as
+    a user starts it, told nothing of where the files are, completes
+    `weekday --ref`, and the line completed runs the program installed.
+    Run in a mount namespace of its own, /usr and /etc overlaid
+    (Overlaid): nothing is left on the machine."""
+    scratch = os.environ["WEEKDAY_SCRATCH"]
+    Overlaid(scratch)
+    install = subprocess.run([cmake, "--install", build, "--prefix", prefix, "--component",
+                              "program"], capture_output=True, text=True)
+    if install.returncode != 0:
+        Fail(f"cmake --install --prefix {prefix}: {install.stdout}{install.stderr}")
+    weekday = os.path.join(prefix, "bin", "weekday")
+    answer = Answer(weekday, "--reform=1582", "1582-10-15")
+    home = os.path.join(scratch, "home")
+    os.mkdir(home)
+    # A login's environment: no XDG_DATA_DIRS, the usual PATH.
+    env = {"HOME": home, "PATH": "/usr/local/bin:/usr/bin:/bin", "TERM": "xterm",
+           "LC_ALL": "C.UTF-8"}
+    typed = "weekday --ref"
+    run = "1582 1582-10-15"  # after --reform=
+    shells = []
+    # bash: the .bashrc a new user gets (/etc/skel's), which loads
+    # bash-completion, then a plain prompt.
+    if shutil.which("bash") and os.path.exists("/etc/skel/.bashrc"):
+        with open("/etc/skel/.bashrc", encoding="utf-8") as file:
+            rc = file.read()
+        with open(os.path.join(home, ".bashrc"), "w", encoding="utf-8") as file:
+            file.write(rc + "PS1='bash$ '\nbind 'set enable-bracketed-paste off'\n")
+        shells.append(("bash", ["bash", "-i"], "bash$ ", "\t", "weekday --reform="))
+    # zsh: the system's start-up files, and a .zshrc that starts the
+    # completion system as the one zsh offers a new user does.
+    if shutil.which("zsh"):
+        with open(os.path.join(home, ".zshrc"), "w", encoding="ascii") as file:
+            file.write("autoload -Uz compinit\ncompinit\nPS1='zsh> '\nunset zle_bracketed_paste\n")
+        shells.append(("zsh", ["zsh", "-i"], "zsh> ", "\t\t", "weekday --reform="))
+    found = []
+    for name, argv, prompt, keys, completed in shells:
+        term = Terminal(argv, env, home)
+        try:
+            term.WaitFor(lambda lines, p=prompt: lines[0] == p.rstrip(), f"{name}'s first prompt")
+            term.Type(typed + keys)
+            term.WaitFor(lambda lines, p=prompt, c=completed: lines[0] == p + c,
+                         f"{name}: '{typed}' Tab to complete to '{completed}'")
+            term.Type(run + "\r")
+            term.WaitFor(lambda lines, p=prompt: lines[1:3] == [answer, p.rstrip()],
+                         f"{name}: '{completed}{run}' to answer '{answer}'")
+        finally:
+            term.Close()
+        found.append(name)
+    # fish: its own start-up files; a prompt of ours.
+    if shutil.which("fish"):
+        term = FishTerminal(env, home)
+        try:
+            term.Type(typed + "\t")
+            term.WaitFor(lambda lines: lines[0] == FISH_PROMPT + "weekday --reform",
+                         f"fish: '{typed}' Tab to complete to 'weekday --reform'")
+            # fish puts a space after it: the value is the next word.
+            term.Type(run + "\r")
+            term.WaitFor(lambda lines: lines[1:3] == [answer, FISH_PROMPT.rstrip()],
+                         f"fish: 'weekday --reform {run}' to answer '{answer}'")
+        finally:
+            term.Close()
+        found.append("fish")
+    if not found:
+        Skip("no shell here")
+    print(f"installed to {prefix}: {', '.join(found)} found the completions")
+
+
+def InNamespace(prefix, cmake, build):
+    """Runs Places in a mount namespace of its own (as root, or else as
+    root of a user namespace of its own), its tmpfs on a scratch folder
+    made here and removed here."""
+    if shutil.which("unshare") is None:
+        Skip("no unshare(1)")
+    scratch = tempfile.mkdtemp(prefix="weekday-places-")
+    try:
+        unshare = ["unshare", "--mount"] + ([] if os.geteuid() == 0 else ["--map-root-user"])
+        check = subprocess.run(unshare + ["true"], capture_output=True, text=True)
+        if check.returncode != 0:
+            Skip(f"no mount namespace of its own: {check.stderr.strip()}")
+        env = dict(os.environ, WEEKDAY_SCRATCH=scratch)
+        status = subprocess.run(unshare + [sys.executable, __file__, "places-inside", prefix,
+                                           cmake, build], env=env).returncode
+    finally:
+        os.rmdir(scratch)
+    sys.exit(status)
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] in ("places", "places-inside"):
+        # completions_test.py places PREFIX CMAKE BUILD
+        _, mode, prefix, cmake, build = sys.argv
+        try:
+            import pexpect  # noqa: F401
+            import pyte  # noqa: F401
+        except ImportError:
+            Skip("needs python3-pexpect and python3-pyte for /usr/bin/python3")
+        (Places if mode == "places-inside" else InNamespace)(prefix, cmake, build)
+        return
     if len(sys.argv) != 3:
-        sys.exit("usage: completions_test.py bash|zsh|fish PREFIX")
+        sys.exit("usage: completions_test.py bash|zsh|fish PREFIX\n"
+                 "       completions_test.py places PREFIX CMAKE BUILD")
     shell, prefix = sys.argv[1], os.path.abspath(sys.argv[2])
     if shutil.which(shell) is None:
         Skip(f"{shell} is not installed")
