@@ -367,8 +367,15 @@ def Places(prefix, cmake, build):
     # A login's environment: no XDG_DATA_DIRS, the usual PATH.
     env = {"HOME": home, "PATH": "/usr/local/bin:/usr/bin:/bin", "TERM": "xterm",
            "LC_ALL": "C.UTF-8"}
-    typed = "weekday --ref"
-    run = "1582 1582-10-15"  # after --reform=
+    typed, run = "weekday --ref", "1582 1582-10-15"
+
+    def Started(argv, prompt):
+        term = Terminal(argv, env, home)
+        term.WaitFor(lambda lines: lines[0] == prompt.rstrip(), f"{argv[0]}'s first prompt")
+        return term
+
+    # Each shell: how it starts, its prompt, the keys that complete, and the
+    # line then (fish puts a space after an option: the value is the next word).
     shells = []
     # bash: the .bashrc a new user gets (/etc/skel's), which loads
     # bash-completion, then a plain prompt.
@@ -377,20 +384,25 @@ def Places(prefix, cmake, build):
             rc = file.read()
         with open(os.path.join(home, ".bashrc"), "w", encoding="utf-8") as file:
             file.write(rc + "PS1='bash$ '\nbind 'set enable-bracketed-paste off'\n")
-        shells.append(("bash", ["bash", "-i"], "bash$ ", "\t", "weekday --reform="))
+        shells.append(("bash", lambda: Started(["bash", "-i"], "bash$ "), "bash$ ", "\t",
+                       "weekday --reform="))
     # zsh: the system's start-up files, and a .zshrc that starts the
     # completion system as the one zsh offers a new user does.
     if shutil.which("zsh"):
         with open(os.path.join(home, ".zshrc"), "w", encoding="ascii") as file:
             file.write("autoload -Uz compinit\ncompinit\nPS1='zsh> '\nunset zle_bracketed_paste\n")
-        shells.append(("zsh", ["zsh", "-i"], "zsh> ", "\t\t", "weekday --reform="))
+        shells.append(("zsh", lambda: Started(["zsh", "-i"], "zsh> "), "zsh> ", "\t\t",
+                       "weekday --reform="))
+    # fish: its own start-up files, a prompt of ours.
+    if shutil.which("fish"):
+        shells.append(("fish", lambda: FishTerminal(env, home), FISH_PROMPT, "\t",
+                       "weekday --reform "))
     found = []
-    for name, argv, prompt, keys, completed in shells:
-        term = Terminal(argv, env, home)
+    for name, start, prompt, keys, completed in shells:
+        term = start()
         try:
-            term.WaitFor(lambda lines, p=prompt: lines[0] == p.rstrip(), f"{name}'s first prompt")
             term.Type(typed + keys)
-            term.WaitFor(lambda lines, p=prompt, c=completed: lines[0] == p + c,
+            term.WaitFor(lambda lines, p=prompt, c=completed: lines[0] == (p + c).rstrip(),
                          f"{name}: '{typed}' Tab to complete to '{completed}'")
             term.Type(run + "\r")
             term.WaitFor(lambda lines, p=prompt: lines[1:3] == [answer, p.rstrip()],
@@ -398,20 +410,6 @@ def Places(prefix, cmake, build):
         finally:
             term.Close()
         found.append(name)
-    # fish: its own start-up files; a prompt of ours.
-    if shutil.which("fish"):
-        term = FishTerminal(env, home)
-        try:
-            term.Type(typed + "\t")
-            term.WaitFor(lambda lines: lines[0] == FISH_PROMPT + "weekday --reform",
-                         f"fish: '{typed}' Tab to complete to 'weekday --reform'")
-            # fish puts a space after it: the value is the next word.
-            term.Type(run + "\r")
-            term.WaitFor(lambda lines: lines[1:3] == [answer, FISH_PROMPT.rstrip()],
-                         f"fish: 'weekday --reform {run}' to answer '{answer}'")
-        finally:
-            term.Close()
-        found.append("fish")
     if not found:
         Skip("no shell here")
     print(f"installed to {prefix}: {', '.join(found)} found the completions")
