@@ -44,6 +44,8 @@ constexpr std::string_view usage =
     "32-bit range, nothing else is checked (month 13 or day 40 are computed like\n"
     "any other), as in the dialogue. A negative number or date is not an option;\n"
     "'--' ends the options.\n"
+    "The three numbers may also be one argument, separated by blanks, as a line\n"
+    "of a FILE holds them; a lone argument may have blanks around it.\n"
     "\n"
     "With -f FILE, reads one date a line (ISO, or three numbers separated by\n"
     "blanks) and writes one line for each: the weekday, or an empty line for a\n"
