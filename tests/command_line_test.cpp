@@ -489,9 +489,10 @@ TEST(OneShot, AgreesWithTheDialogue) {
 }
 
 // On a terminal the one-shot writes its line and ends: no clearing, no key
-// wait, the terminal as it was.
+// wait, the terminal as it was, whatever bytes a message shows.
 TEST(OneShot, OnATerminal) {
-  for (const Args& args : {Args{"2014", "9", "27"}, Args{"--version"}, Args{"--foo"}}) {
+  for (const Args& args : {Args{"2014", "9", "27"}, Args{"--version"}, Args{"--foo"},
+                           Args{"\x1b[2J\\" + std::string(100000, 'x')}}) {
     Terminal term = StartInTerminal(std::nullopt, args);
     const int status = WaitEnd(term);
     Collect(term, std::chrono::milliseconds(100));
@@ -505,11 +506,16 @@ TEST(OneShot, OnATerminal) {
     } else if (args[0] == "--version") {
       EXPECT_EQ(WEXITSTATUS(status), 0);
       EXPECT_EQ(term.seen, Crlf(version));
-    } else {
+    } else if (args[0] == "--foo") {
       EXPECT_EQ(WEXITSTATUS(status), 1);
       EXPECT_EQ(term.seen,
                 "weekday: unrecognized option '--foo'\r\n"
                 "Try 'weekday --help' for more information.\r\n");
+    } else {  // a control sequence and a long text: one short line, escaped
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(term.seen, R"(weekday: invalid date '\x1b[2J\\)" + std::string(75, 'x') +
+                               "...': not a date\r\n"
+                               "Try 'weekday --help' for more information.\r\n");
     }
     Close(term);
   }
