@@ -11,9 +11,6 @@
 
 namespace {
 
-// The text of a line that a message shows: this many bytes, then "...".
-constexpr std::size_t shown = 80;
-
 // What one run of the loop keeps: where it writes, and what it has found.
 struct Run {
   std::string_view name;
@@ -28,10 +25,8 @@ struct Run {
 
 void Complain(Run& run, std::string_view text, bool cut, const std::string& why) {
   run.bad = true;
-  std::string message = "weekday: " + Escape(run.name) + ":" + std::to_string(run.number) +
-                        ": invalid date '" + Escape(text.substr(0, shown));
-  message += cut || text.size() > shown ? "...'" : "'";
-  message += ": " + why + "\n";
+  const std::string message = "weekday: " + Escape(run.name) + ":" + std::to_string(run.number) +
+                              ": invalid date " + Quote(text, cut) + ": " + why + "\n";
   // The lines before it go first, so that on a terminal the message stands
   // after them.
   run.out.pubsync();
@@ -45,12 +40,7 @@ void Line(Run& run, std::string_view line) {
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
-  while (!line.empty() && IsBlank(line.back())) {
-    line.remove_suffix(1);
-  }
-  while (!line.empty() && IsBlank(line.front())) {
-    line.remove_prefix(1);
-  }
+  line = Unblanked(line);
   if (line.empty()) {
     run.out.sputc('\n');
     return;
@@ -184,7 +174,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
         skipping = false;
         LongLine(run, start);
       } else if (Length(next, feed) > longest) {
-        LongLine(run, std::string_view(next, shown));  // too long, though it came whole
+        LongLine(run, std::string_view(next, cutoff));  // too long, though it came whole
       } else {
         Line(run, std::string_view(next, static_cast<std::size_t>(feed - next)));
       }
@@ -195,7 +185,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       kept = 0;  // the rest of a long line: dropped
     } else if (Length(next, end) > longest) {
       skipping = true;
-      start.assign(next, shown);
+      start.assign(next, cutoff);
       kept = 0;
     } else {
       std::memmove(buffer.data(), next, kept);

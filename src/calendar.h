@@ -130,19 +130,17 @@ constexpr std::int32_t IsoWeeksInYear(std::int64_t year) {
 }
 
 struct IsoWeek {
-  std::int64_t year;     // the ISO week-numbering year
-  std::int32_t week;     // 1..53
-  std::int32_t weekday;  // 1 Monday .. 7 Sunday
+  std::int64_t year;  // the ISO week-numbering year
+  std::int32_t week;  // 1..53
 };
 
-// The ISO week date of day count `days`.
+// The ISO week-numbering year and week of day count `days`.
 constexpr IsoWeek IsoWeekFromDays(std::int64_t days) {
   // The Thursday of the same week lies in the week's ISO year.
-  const std::int32_t weekday = IsoWeekday(days);
-  const std::int64_t thursday = days + (4 - weekday);
+  const std::int64_t thursday = days + (4 - IsoWeekday(days));
   const std::int64_t year = GregorianFromDays(thursday).year;
   const auto week = static_cast<std::int32_t>((thursday - FirstIsoMonday(year)) / 7 + 1);
-  return IsoWeek{year, week, weekday};
+  return IsoWeek{year, week};
 }
 
 static_assert(IsoWeeksInYear(2015) == 53 && IsoWeeksInYear(2014) == 52);

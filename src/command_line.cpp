@@ -45,6 +45,8 @@ constexpr std::string_view usage =
     "32-bit range, nothing else is checked (month 13 or day 40 are computed like\n"
     "any other), as in the dialogue. A negative number or date is not an option;\n"
     "'--' ends the options.\n"
+    "The three numbers may also be one argument, separated by blanks, as a line\n"
+    "of a FILE holds them; a lone argument may have blanks around it.\n"
     "\n"
     "With --month, --three or --year, shows a calendar: the month of DATE, that\n"
     "month between the one before and the one after, or the twelve months of its\n"
@@ -381,18 +383,27 @@ Command ParseCommandLine(std::span<const char* const> args) {
   }
   std::array<std::int32_t, 3> values{};
   if (count == 1) {
-    const std::string_view text = operands[0];
-    command.reading = ReadDate(text, false);
+    // One operand is read as a line of the batch is: blanks around it
+    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
+    // taken as the three operands would be.
+    const std::string_view text = Unblanked(operands[0]);
+    command.reading = ReadDate(text, true);
     // A lone number that no basic form fits is the start of three numbers.
     const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
     if (command.reading.problem != Problem::none && !basic && ParseNumber(text, values[0])) {
-      return Error("missing month after " + Quote(text));
+      return Error("missing month after " + Quote(operands[0]));
     }
   } else {
-    // A date and more: the date is good, what follows it is the fault.
-    if (!ParseNumber(operands[0], values[0]) &&
-        Resolve(ReadDate(operands[0], false), command.reform).problem == Problem::none) {
-      return Error("extra operand " + Quote(operands[1]));
+    // An ISO date and more (not a number, which is a year): a good date is
+    // followed by an extra operand, a bad one is reported for its own fault.
+    if (const Reading reading = ReadDate(operands[0], false);
+        !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
+      const Problem problem = Resolve(reading, command.reform).problem;
+      if (problem == Problem::none) {
+        return Error("extra operand " + Quote(operands[1]));
+      }
+      return Error("invalid date " + Quote(operands[0]) + ": " +
+                   Explain(reading, problem, command.reform));
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (!ParseNumber(operands[i], values[i])) {
@@ -406,20 +417,19 @@ Command ParseCommandLine(std::span<const char* const> args) {
         Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]};
   }
   const Day day = Resolve(command.reading, command.reform);
-  std::string shown(operands[0]);
+  std::string given(operands[0]);
   for (std::size_t i = 1; i < count; ++i) {
-    shown += ' ';
-    shown += operands[i];
+    given += ' ';
+    given += operands[i];
   }
   if (day.problem != Problem::none) {
-    return Error("invalid date " + Quote(shown) + ": " +
+    return Error("invalid date " + Quote(given) + ": " +
                  Explain(command.reading, day.problem, command.reform));
   }
   if (command.format.dated && !day.real) {
-    return Error("invalid date " + Quote(shown) + ": not a real day, so it has no date fields");
+    return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
   command.mode = Mode::oneshot;
-  command.date = shown;
   return command;
 }
 

@@ -77,6 +77,7 @@ const std::vector<Good> goods = {
     {"-1-12-31", "", -1, 12, 31, false},
     {"+12345-06-07", "", 12345, 6, 7, false},
     {"0002014-09-27", "", 2014, 9, 27, false},  // leading zeros in an expanded year
+    {" 2014-09-27\t", "", 2014, 9, 27, false},  // blanks around it, as around a line
     {"2147483647-12-31", "", 2147483647, 12, 31, false},
     {"-2147483648-01-01", "", -2147483648LL, 1, 1, false},
     {"2147483647-365", "", 2147483647, 12, 31, false},
@@ -148,10 +149,11 @@ const std::vector<Bad> bads = {
     {"2147483648-01-01", "", "year out of range"},
     {"-2147483649-01-01", "", "year out of range"},
     {"2014-09-27T10:00", "", "text after the date"},
-    {"2014-09-27 ", "", "text after the date"},  // one argument: no blanks
-    {" 2014-09-27", "", "not a date"},
     {"2014-W39-6x", "", "text after the date"},
     {"2014W3961", "", "text after the date"},
+    {"2015W537x", "", "text after the date"},  // a basic week date, then more
+    {"2015-W0:-1", "", "not a date"},          // a week of one digit and a colon
+    {"+123456", "", "not a date"},             // signed, so no basic form: a year alone
     {"2014-09", "", "not a date"},
     {"2014-009-27", "", "not a date"},
     {"2014-09-027", "", "not a date"},
@@ -163,6 +165,7 @@ const std::vector<Bad> bads = {
     {"+-09-27", "", "not a date"},  // a sign needs a year
     {"2014-+9-27", "", "not a date"},
     {"2014/09/27", "", "not a date"},
+    {"2014\\09\\27", "", "not a date"},  // shown with its backslashes doubled
     {"2014-09/27", "", "not a date"},
     {"2014-W9-6", "", "not a date"},
     {"2014-w39-6", "", "not a date"},
@@ -170,14 +173,17 @@ const std::vector<Bad> bads = {
     {"2014-\xd9\xa9-27", "", "not a date"},                                        // Arabic nine
 };
 
-// `text` as a message shows it: printable ASCII as itself, \xNN for the rest.
+// `text` as a message shows it: printable ASCII as itself (a backslash
+// doubled), \xNN for the rest.
 std::string Shown(const std::string& text) {
   std::string shown;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     char escape[8];
     static_cast<void>(std::snprintf(escape, sizeof escape, "\\x%02x", byte));
-    shown += byte >= 0x20 && byte < 0x7f ? std::string(1, c) : std::string(escape);
+    shown += c == '\\'                     ? std::string(2, c)
+             : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                           : std::string(escape);
   }
   return shown;
 }
