@@ -26,14 +26,6 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string Describe(const Args& args) {
-  std::string text = "weekday";
-  for (const auto& arg : args) {
-    text += " [" + arg + "]";
-  }
-  return text;
-}
-
 // An environment variable set (or, with a null value, unset) for the life
 // of this object; the program's runs inherit it.
 class Scoped {

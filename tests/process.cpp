@@ -295,6 +295,14 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   return answered;
 }
 
+std::string Describe(const std::vector<std::string>& args) {
+  std::string text = "weekday";
+  for (const auto& arg : args) {
+    text += " [" + arg + "]";
+  }
+  return text;
+}
+
 Terminal StartInTerminal(std::optional<std::string_view> input,
                          const std::vector<std::string>& args, unsigned short columns) {
   auto command = ProgramCommand();

@@ -18,6 +18,9 @@
 // the binary this build made.
 std::vector<std::string> ProgramCommand();
 
+// A command line as a test's messages show it: weekday [ARG] [ARG]...
+std::string Describe(const std::vector<std::string>& args);
+
 // True when the program writes Windows text-mode line ends (WEEKDAY_CRLF=1).
 bool CrlfOutput();
 
