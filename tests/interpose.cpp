@@ -163,7 +163,7 @@ time_t __wrap_time(time_t* where) {
   if (chosen == nullptr) {
     return __real_time(where);
   }
-  const time_t seconds = static_cast<time_t>(std::strtoll(chosen, nullptr, 10));
+  const auto seconds = static_cast<time_t>(std::strtoll(chosen, nullptr, 10));
   if (where != nullptr) {
     *where = seconds;
   }
