@@ -70,7 +70,7 @@ constexpr std::array named{
 
 // The grid's fixed values: --week-start's weekdays (also 1..7, not offered)
 // and --color's.
-constexpr std::array<std::string_view, 7> weekstarts{"monday", "tuesday", "wednesday", "thursday",
+constexpr std::array<std::string_view, 7> weekstarts{"monday", "tuesday",  "wednesday", "thursday",
                                                      "friday", "saturday", "sunday"};
 constexpr std::array<std::string_view, 3> colors{"auto", "always", "never"};
 
