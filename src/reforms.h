@@ -78,7 +78,8 @@ inline constexpr std::array countries{
             {1701, 1, 12},
             "The Protestant cantons (Zurich, Bern, Basel, Schaffhausen, Geneva); the Catholic "
             "cantons changed on 1584-01-11/22, the last communes of Graubuenden only in 1812. "
-            "Source: E. Poulsen, The transition from Julian to Gregorian Calendar (Rundetaarn)."},
+            "Sources: E. Poulsen, The transition from Julian to Gregorian Calendar (Rundetaarn); "
+            "The Swiss Center, Understanding the Calendar."},
     Country{"CZ",
             "Czechia",
             {1584, 1, 6},
