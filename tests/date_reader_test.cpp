@@ -236,8 +236,12 @@ TEST(DateReader, EachMonthByName) {
     const Outcome run = RunWith({"--", text});
     EXPECT_EQ(run.status, 1) << text;
     EXPECT_EQ(run.out, "") << text;
-    EXPECT_EQ(run.err, OnStdout("weekday: invalid date '" + text + "': " + why +
-                                "\nTry 'weekday --help' for more information.\n"));
+    std::string message = "weekday: invalid date '";
+    message += text;
+    message += "': ";
+    message += why;
+    message += "\nTry 'weekday --help' for more information.\n";
+    EXPECT_EQ(run.err, OnStdout(message));
   }
 }
 

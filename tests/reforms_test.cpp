@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -424,13 +425,14 @@ TEST(Reform, SoundFrom) {
     const std::string shown = sound.first.year > 9999 ? "+" + first : first;
     const std::string input = Ordinal(day - 1, sound.first.year) + "\n" + sound.before + "\n" +
                               first + "\n" + Ordinal(day, sound.first.year) + "\n";
-    const std::string before = sound.before + " " + NameOf(day - 1);
-    const std::string after = shown + " " + NameOf(day);
-    Expect({{{"--reform=" + first, "--format=%F %A", "-f", "-"},
-             before + before + after + after,
-             "",
-             0}},
-           input);
+    // Each day twice: the day before the reform, then the reform day.
+    std::string out;
+    for (const std::string& line :
+         {sound.before + " " + NameOf(day - 1), shown + " " + NameOf(day)}) {
+      out += line;
+      out += line;
+    }
+    Expect({{{"--reform=" + first, "--format=%F %A", "-f", "-"}, out, "", 0}}, input);
   }
 }
 
