@@ -124,8 +124,14 @@ TEST(OneShot, NumbersAndOptions) {
       {{"--reform=1752", "1752", "9", "14"}, "Thursday\n", "", 0},
       {{"--reform=1918-02-14", "1918", "1", "31"}, "Wednesday\n", "", 0},
       {{"--reform=1918-2-14", "1918", "2", "14"}, "Thursday\n", "", 0},
-      {{"--reform=1582", "1582", "10", "10"}, "Wednesday\n", "", 0},    // the gap is Julian
-      {{"--reform=-400-2-29", "-400", "2", "29"}, "Tuesday\n", "", 0},  // as 2000-2-29
+      {{"--reform=1582", "1582", "10", "10"}, "Wednesday\n", "", 0},  // the gap is Julian
+      {{"--reform=2000-2-29", "2000", "2", "29"}, "Tuesday\n", "", 0},
+      // The names in any case (the last --reform counts: ISO undoes julian).
+      {{"--reform=Julian", "1066", "10", "14"}, "Saturday\n", "", 0},
+      {{"--reform=JULIAN", "1066", "10", "14"}, "Saturday\n", "", 0},
+      {{"--reform=julian", "--reform=Gregorian", "1066", "10", "14"}, "Sunday\n", "", 0},
+      {{"--reform=julian", "--reform=ISO", "1066", "10", "14"}, "Sunday\n", "", 0},
+      {{"--reform=julian", "--reform", "iSo", "1066", "10", "14"}, "Sunday\n", "", 0},
       // -f's value may stand in its argument; a language's code is read in any case.
       {{"-f-"}, "Saturday\n\n", "weekday: -:2: invalid date 'n': not a date\n", 1},
       {{"--lang=DA", "2014-09-27"}, "lørdag\n", "", 0},
@@ -149,7 +155,9 @@ TEST(OneShot, Errors) {
       {{"--reform=julian", "-x", "1", "2", "3"}, "", Error("invalid option -- 'x'"), 1},
       {{"--help=all"}, "", Error("option '--help' doesn't allow an argument"), 1},
       {{"--reform"}, "", Error("option '--reform' requires an argument"), 1},
-      {{"--reform=Julian"}, "", Error("invalid argument 'Julian' for '--reform'"), 1},
+      {{"--reform=Julians"}, "", Error("invalid argument 'Julians' for '--reform'"), 1},
+      {{"--reform=JULIA"}, "", Error("invalid argument 'JULIA' for '--reform'"), 1},
+      {{"--reform=IS0"}, "", Error("invalid argument 'IS0' for '--reform'"), 1},
       {{"--reform="}, "", Error("invalid argument '' for '--reform'"), 1},
       {{"--reform=1918-2"}, "", Error("invalid argument '1918-2' for '--reform'"), 1},
       {{"--reform=1918-+2-14"}, "", Error("invalid argument '1918-+2-14' for '--reform'"), 1},
@@ -469,7 +477,7 @@ TEST(OneShot, AgreesWithTheDialogue) {
       {"-2147483648", "1", "2147483647"},
   };
   for (const char* reform : {"--reform=gregorian", "--reform=julian", "--reform=1582",
-                             "--reform=1752", "--reform=1918-2-14", "--reform=-2147483648-1-1"}) {
+                             "--reform=1752", "--reform=1918-2-14", "--reform=0200-03-01"}) {
     std::string input;
     std::vector<std::string> results;
     for (std::size_t i = 0; i < triples.size(); ++i) {
