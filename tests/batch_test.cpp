@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -17,6 +18,12 @@
 #include "process.h"
 
 namespace {
+
+// A scratch file's path, this process's own: other runs of the tests, in
+// parallel, use the same folder.
+std::string Scratch(std::string_view name) {
+  return testing::TempDir() + "weekday-" + std::to_string(getpid()) + "-" + std::string(name);
+}
 
 // Writes `text` to the file at `path`, byte for byte.
 void WriteFile(const std::string& path, std::string_view text) {
@@ -194,7 +201,7 @@ TEST(BatchPipe, BytesBeforeADate) {
 // mark. One byte more is too long with CR LF as with LF.
 TEST(Batch, LineAtTheLimitWithCrLf) {
   const std::string date = std::string(65526, ' ') + "2014-09-27";  // 65,536 bytes
-  const std::string path = testing::TempDir() + "weekday-batch-limit.txt";
+  const std::string path = Scratch("batch-limit.txt");
   struct Case {
     std::string input;
     std::string out;
@@ -223,7 +230,7 @@ TEST(Batch, LineAtTheLimitWithCrLf) {
 // with it, and a line over the limit that came whole in one read is shown
 // from its start, cut.
 TEST(Batch, LongLinesFromAFile) {
-  const std::string path = testing::TempDir() + "weekday-batch-long.txt";
+  const std::string path = Scratch("batch-long.txt");
   const std::string date = "2014-09-27";
   const std::string whole = date + std::string(70000, 'y');
   struct Case {
@@ -276,7 +283,7 @@ TEST(BatchPipe, FormatsAroundTheName) {
 // after its line's empty answer, before the next line's answer, whether that
 // line came through the quick path or the reader.
 TEST(Batch, MessagesInOrderWithTheAnswers) {
-  const std::string path = testing::TempDir() + "weekday-batch-mixed.txt";
+  const std::string path = Scratch("batch-mixed.txt");
   WriteFile(path, "2014-09-27\nx\n2014-09-28\n2014-02-30\n2014 9 29\n2014-W54-1\n2014-09-30");
   const std::string command = "'" + ProgramCommand()[0] + "' -f '" + path + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c): fixed text
@@ -305,7 +312,7 @@ TEST(Batch, MessagesInOrderWithTheAnswers) {
 // Named files: the three ways to name one, its name in the messages, and
 // files that cannot be read.
 TEST(Batch, Files) {
-  const std::string path = testing::TempDir() + "weekday-batch-dates.txt";
+  const std::string path = Scratch("batch-dates.txt");
   WriteFile(path, "2014-09-27\nnope\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"-f", path}, {"-f" + path}, {"--file=" + path}, {"--file", path}}) {
@@ -345,7 +352,7 @@ TEST(Batch, Files) {
 // even when the input has no end.
 TEST(Batch, WriteErrors) {
   const std::string program = "'" + ProgramCommand()[0] + "'";
-  const std::string err = testing::TempDir() + "weekday-batch-err.txt";
+  const std::string err = Scratch("batch-err.txt");
   for (const std::string& input :
        {std::string("printf '2014-09-27\\n'"), std::string("yes 2014-09-27 2>/dev/null")}) {
     std::string command = input;
@@ -364,7 +371,7 @@ TEST(Batch, WriteErrors) {
   static_cast<void>(std::remove(err.c_str()));
   // From a file: one message whether the answers fail to go out while the
   // input lasts or at its end (a last line without a line feed).
-  const std::string path = testing::TempDir() + "weekday-batch-full.txt";
+  const std::string path = Scratch("batch-full.txt");
   for (const std::string input :
        {"2014-09-27\n2014 9 28\n", "2014-09-27", "2014-09-27\n2014 9 28"}) {
     WriteFile(path, input);
