@@ -109,7 +109,7 @@ TEST(BatchPipe, LongLines) {
 // mark cut short.
 TEST(BatchPipe, ByteOrderMark) {
   const std::string mark = "\xef\xbb\xbf";
-  const std::string shown = "\\xef\\xbb\\xbf2014-09-27";  // the mark before a date, escaped
+  const std::string shown = R"(\xef\xbb\xbf2014-09-27)";  // the mark before a date, escaped
   struct Case {
     std::string input;
     std::string out;
@@ -173,8 +173,12 @@ TEST(BatchPipe, BytesBeforeADate) {
       {"x", "x"}, {"\x01", "\\x01"}, {"\v", "\\x0b"}, {"\x7f", "\\x7f"}, {"\xff", "\\xff"}};
   for (const Stray& stray : strays) {
     const std::string line = stray.byte + "2014-09-27";
-    const Outcome run =
-        RunWith({"-f", "-"}, line + "\n2014-09-27\n" + line + "\n2014-09-27\n" + line);
+    std::string input = line;  // lines 1, 3 and 5
+    input += "\n2014-09-27\n";
+    input += line;
+    input += "\n2014-09-27\n";
+    input += line;
+    const Outcome run = RunWith({"-f", "-"}, input);
     std::string err;
     for (const char* number : {"1", "3", "5"}) {
       err += "weekday: -:" + std::string(number) + ": invalid date '" + stray.shown +
