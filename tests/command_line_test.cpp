@@ -310,13 +310,17 @@ TEST(OneShot, HelpAndVersion) {
   });
 }
 
-// Standard output that takes no byte: the message says so on standard error.
+// Standard output that takes no byte: one message says so on standard error,
+// whatever was to be written.
 TEST(OneShot, WriteErrorIsAnError) {
-  const Outcome run =
-      RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), {"--version"});
-  EXPECT_TRUE(run.exited);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "weekday: write error\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--version"}, {"2014-09-27"}, {"--format=%A %F", "2014", "9", "27"}};
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome run = RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), args);
+    EXPECT_TRUE(run.exited) << args[0];
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_EQ(run.err, "weekday: write error\n") << args[0];
+  }
 }
 
 // Every byte an argument can hold (not 0x00, which ends it) from 0x01 to the
