@@ -49,11 +49,6 @@
 
 namespace {
 
-bool IsConsole(DWORD which) {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
-
 bool HasConsoleInput() {
   HANDLE input =
       CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -253,8 +248,7 @@ std::size_t WriteSome(int fd, const char* text, std::size_t size) {
 }
 
 void ClearScreen(std::ostream& out) {
-  static const bool console = IsConsole(STD_OUTPUT_HANDLE);
-  if (console) {
+  if (Output(stdoutfd).console) {
     out.flush();  // what was written before the clearing goes first
     // A fixed command text, no input of the user's in it.
     static_cast<void>(std::system("cls"));  // NOLINT(cert-env33-c)
