@@ -73,6 +73,28 @@ TEST(BatchPipe, ExitStatuses) {
   }
 }
 
+// Names beyond ASCII come out as their UTF-8 bytes, also where the 64 KiB
+// block of output ends inside a character: 4,369 lines of "Суббота\n" (15
+// bytes) fill the first block but for one byte, the first of the next line's
+// "С". The dates come from a file, read in blocks without a flush between
+// them, so that the output's blocks are full ones (from standard input the
+// output is flushed whenever the program waits for more).
+TEST(BatchPipe, NamesAcrossBlocks) {
+  const std::string path = testing::TempDir() + "weekday-batch-names.txt";
+  std::string out;
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 0; i < 4380; ++i) {
+      file << "2014-09-27\n";
+      out += "Суббота\n";
+    }
+  }
+  const Outcome run = RunWith({"--lang=ru", "-f", path});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, OnStdout(out));
+  static_cast<void>(std::remove(path.c_str()));
+}
+
 // A long line is cut in its message; a line longer than any date can be
 // (64 KiB) is not read whole, and the lines after it keep their places.
 TEST(BatchPipe, LongLines) {

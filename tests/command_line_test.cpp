@@ -73,6 +73,8 @@ TEST(OneShot, EachMode) {
       // Names beyond ASCII: their UTF-8 bytes, built in, on every platform.
       {{"--lang=RU", "2014-09-27"}, "Суббота\n", "", 0},
       {{"--lang", "el", "--format=%A %a", "2014-09-27"}, "Σάββατο Σαβ\n", "", 0},
+      {{"--lang=cs", "--format=%A %a", "2014-09-25"}, "Čtvrtek Čt\n", "", 0},
+      {{"--lang=hu", "2014-09-22"}, "hétfő\n", "", 0},
       {{"2014-02-30"}, "", Error("invalid date '2014-02-30': no day 30 in February 2014"), 1},
       {{"--reform=1918-2-30", "1918", "2", "1"},
        "",
