@@ -1,7 +1,6 @@
 #include "batch.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,18 +157,17 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       err.flush();
       return 1;
     }
-    errno = 0;
-    const std::size_t count = read(buffer.data() + kept, buffer.size() - kept);
-    if (count == 0) {
-      if (errno != 0) {
-        err << "weekday: " << Escape(name) << ": " << std::strerror(errno) << "\n";
+    const Got got = read(buffer.data() + kept, buffer.size() - kept);
+    if (got.count == 0) {
+      if (got.error != 0) {
+        err << "weekday: " << Escape(name) << ": " << std::strerror(got.error) << "\n";
         err.flush();
         return 1;
       }
       break;
     }
     const char* next = buffer.data();
-    const char* end = buffer.data() + kept + count;
+    const char* end = buffer.data() + kept + got.count;
     while (true) {
       if (answers.quick && !skipping) {
         next = Quick(run, answers, next, end);

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "process.h"
 
@@ -656,6 +658,66 @@ TEST(NonBlocking, WaitsAsleepForInputThatHasNotCome) {
   EXPECT_EQ(out + outcome.out,
             std::string(OnStdout("\n\n       =========== Calculate any day of the week =========== "
                                  "\n\n\t\t Enter year month day: \n\n\t\t Thank U.")));
+}
+
+// True once process `pid` sleeps (/proc/PID/status), or false after 20 s.
+// A program whose answers have all arrived and whose standard output has room
+// sleeps only in its wait for input.
+bool Asleep(pid_t pid) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("State:", 0) == 0 && line.find("(sleeping)") != std::string::npos) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  return false;
+}
+
+// Standard input left non-blocking, its writer pausing: after each piece the
+// program answers it, finds nothing more (EAGAIN) and waits, and the test
+// writes the next piece or closes only then. The end that comes after a wait
+// is the end of the input, no error: the batch answers every line and ends
+// with status 0, the dialogue ends as at any end of its input; neither writes
+// to standard error, and the output is that of a blocking pipe.
+TEST(NonBlocking, EndAfterAWaitForInputIsNoError) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> pieces;  // each, and how its answer ends
+    int status;
+  } cases[] = {
+      {{"-f", "-"}, {{"2014-09-27\n", "Saturday\n"}}, 0},
+      {{"-f", "-"},
+       {{"2014-09-27\n", "Saturday\n"}, {"2000 1 1\n\n1970-01-01\n", "Saturday\n\nThursday\n"}},
+       0},
+      {{}, {{"2014 9 27\n", "( Y/N ): "}, {"y\n", "day: "}}, 1},
+  };
+  for (const auto& row : cases) {
+    std::string input;
+    for (const auto& piece : row.pieces) {
+      input += piece.first;
+    }
+    SCOPED_TRACE(input);
+    const Outcome expected = RunWith(row.args, input);
+    ASSERT_TRUE(expected.exited);
+    ASSERT_EQ(expected.err, "");
+    Piped run = StartPiped(true, false, row.args);
+    std::string out;
+    for (const auto& [piece, answer] : row.pieces) {
+      ASSERT_TRUE(Asleep(run.pid));
+      ASSERT_EQ(write(run.in, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+      ASSERT_TRUE(ReadPipeUntil(run.out, out, answer));
+    }
+    ASSERT_TRUE(Asleep(run.pid));
+    const Outcome outcome = EndPiped(run);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(out + outcome.out, expected.out);
+  }
 }
 
 // Standard output left non-blocking, and full (nobody reads it for a while):

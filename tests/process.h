@@ -210,8 +210,10 @@ struct Piped {
 
 // Starts the program in a session of its own with pipes as its standard
 // streams, its own ends of standard input and output left non-blocking
-// (O_NONBLOCK, as some parents leave them) where asked.
-Piped StartPiped(bool nonblockingin, bool nonblockingout);
+// (O_NONBLOCK, as some parents leave them) where asked; `args` follow its
+// name.
+Piped StartPiped(bool nonblockingin, bool nonblockingout,
+                 const std::vector<std::string>& args = {});
 
 // Closes the program's standard input, collects all it writes until it ends,
 // or kills it after `limit`; then closes the test's ends.
