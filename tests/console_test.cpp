@@ -845,6 +845,24 @@ termios ShellSettings(const termios& original) {
   return shell;
 }
 
+// How a job stopped at a switch of key mode ends once continued: resumed in
+// the foreground, it waits in key mode and one key ends it with the settings
+// of before; else it ends with status 1, leaving `others` (the shell's) in
+// the terminal.
+void ExpectEndAfterTheSwitch(Job& job, bool resumed, const termios& others) {
+  if (resumed) {
+    EXPECT_TRUE(WaitForSettings(job.term, Raw, milliseconds(5000)));
+    EXPECT_TRUE(SettledInKeyMode(job.term));
+    ExpectKeyMode(job.term.original, Settings(job.term));
+    Type(job.term, "x");
+    ExpectCleanEnd(job);
+  } else {
+    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+    ExpectNothingAfterFarewell(job.term);
+    ExpectSettings(others, Settings(job.term));
+  }
+}
+
 // A stop that lands as key mode is switched on or off: a SIGTTOU from
 // elsewhere just before or after the change, a SIGTSTP (held until the
 // wait), the shell taking the terminal between the program's look at the
@@ -908,17 +926,7 @@ TEST(Job, StopAsKeyModeIsSwitched) {
           EXPECT_TRUE(Send(job, SIGCONT));
           resumed = true;
         }
-        if (resumed) {
-          EXPECT_TRUE(WaitForSettings(job.term, Raw, milliseconds(5000)));
-          EXPECT_TRUE(SettledInKeyMode(job.term));
-          ExpectKeyMode(job.term.original, Settings(job.term));
-          Type(job.term, "x");
-          ExpectCleanEnd(job);
-        } else {
-          EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-          ExpectNothingAfterFarewell(job.term);
-          ExpectSettings(shell, Settings(job.term));
-        }
+        ExpectEndAfterTheSwitch(job, resumed, shell);
       }();
       Close(job);
     }
@@ -995,16 +1003,7 @@ TEST(Job, SettingsOneFieldFromKeyModeAreNotTakenForIt) {
           ASSERT_TRUE(MoveJob(job, true));
         }
         EXPECT_TRUE(Send(job, SIGCONT));
-        if (foreground) {
-          EXPECT_TRUE(SettledInKeyMode(job.term));
-          ExpectKeyMode(job.term.original, Settings(job.term));
-          Type(job.term, "x");
-          ExpectCleanEnd(job);
-        } else {
-          EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-          ExpectNothingAfterFarewell(job.term);
-          ExpectSettings(other, Settings(job.term));
-        }
+        ExpectEndAfterTheSwitch(job, foreground, other);
       }();
       Close(job);
     }
