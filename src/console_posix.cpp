@@ -257,8 +257,8 @@ void ReadKey(int fd) {
 // Runs a read or a write on `fd` until it transfers something, the end comes
 // or it fails: again when a signal interrupts it, and after waiting with poll
 // for `events` when the descriptor is non-blocking and not ready. Returns the
-// count it gives, and the errno of the call that failed, if one did: the
-// error of a try before (EAGAIN) or of the wait is no part of the outcome.
+// count it gives, and the errno of the call that failed, if one did: an
+// EAGAIN of an earlier try, or an error of the wait, is never reported.
 template <typename Transfer>
 Got Transferred(int fd, short events, Transfer transfer) {
   while (true) {

@@ -44,6 +44,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 // The C library's own functions, as the linker names them for --wrap; the
@@ -87,18 +88,14 @@ struct Plan {
 
 struct Named {
   std::string_view name;
+  // cppcheck-suppress unusedStructMember ; Look reads it, through the table
   int value;
 };
 
 // The value that `name` has in `table`, or `fallback`.
-template <std::size_t size>
-int Look(const std::array<Named, size>& table, std::string_view name, int fallback) {
-  for (const Named& named : table) {
-    if (named.name == name) {
-      return named.value;
-    }
-  }
-  return fallback;
+int Look(std::span<const Named> table, std::string_view name, int fallback) {
+  const auto found = std::ranges::find(table, name, &Named::name);
+  return found != table.end() ? found->value : fallback;
 }
 
 // The first word of `text`, taken off it.
