@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -166,22 +165,21 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       err.flush();
       return 1;
     }
-    errno = 0;
-    const std::size_t count = read(buffer.data() + kept, buffer.size() - kept);
-    if (count == 0) {
-      if (errno != 0) {
-        err << "weekday: " << Escape(name) << ": " << std::strerror(errno) << "\n";
+    const Got got = read(buffer.data() + kept, buffer.size() - kept);
+    if (got.count == 0) {
+      if (got.error != 0) {
+        err << "weekday: " << Escape(name) << ": " << std::strerror(got.error) << "\n";
         err.flush();
         return 1;
       }
       break;
     }
     const char* next = buffer.data();
-    const char* end = buffer.data() + kept + count;
+    const char* end = buffer.data() + kept + got.count;
     if (first) {
-      const int skipped = Marked(next, kept + count);
+      const int skipped = Marked(next, kept + got.count);
       if (skipped < 0) {
-        kept += count;  // a start of the mark: more bytes tell
+        kept += got.count;  // a start of the mark: more bytes tell
         continue;
       }
       first = false;

@@ -9,13 +9,15 @@
 #include <string_view>
 
 #include "calendar.h"
+#include "console.h"
 #include "format.h"
 #include "names.h"
 
 // Where the lines come from: it fills up to `size` bytes of `buffer`, at
-// least one, waiting if it must, and returns the count; 0 at the end of the
-// input, or on an error with errno set (it is 0 before each call).
-using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
+// least one, waiting if it must, and returns the count (console.h); none at
+// the end of the input, with error 0, or on an error, with the errno value
+// that tells it. Only an error makes a message.
+using Source = std::function<Got(char* buffer, std::size_t size)>;
 
 // Reads `read` to the end of its input, a line at a time, and writes one line to `out` for each:
 // the day as `format` writes it, or an empty line for a line that is blank or not a date. A line is

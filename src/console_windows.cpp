@@ -229,10 +229,15 @@ void CloseInput(int fd) {
   }
 }
 
-std::size_t ReadInput(int fd, char* buffer, std::size_t size) {
+Got ReadInput(int fd, char* buffer, std::size_t size) {
   // Standard input is in text mode unless OpenInput switched it: _read then
-  // turns "\r\n" into "\n".
-  return Count(_read(fd, buffer, Chunk(size)));
+  // turns "\r\n" into "\n". It gives -1 with errno set on an error, and 0
+  // at the end (a pipe whose writer has closed included).
+  const int count = _read(fd, buffer, Chunk(size));
+  if (count < 0) {
+    return {0, errno};
+  }
+  return {Count(count), 0};
 }
 
 std::size_t WriteSome(int fd, const char* text, std::size_t size) {

@@ -397,7 +397,7 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     const std::size_t count = std::min({size, input.size() - at, pieces[turn++ % pieces.size()]});
     std::memcpy(buffer, input.data() + at, count);
     at += count;
-    return count;
+    return Got{count, 0};
   };
   std::ostringstream out;
   std::ostringstream err;
