@@ -308,7 +308,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       return Error("option '--file' does not go with '--list-reforms'");
     }
     if (command.formatted) {
-      return Error("option '--format' needs a date or '--file'");
+      return Error("option '--format' does not go with '--list-reforms'");
     }
     if (reformed) {
       return Error("option '--reform' does not go with '--list-reforms'");
