@@ -308,7 +308,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       return Error("option '--file' does not go with '--list-reforms'");
     }
     if (command.formatted) {
-      return Error("option '--format' needs a date or '--file'");
+      return Error("option '--format' does not go with '--list-reforms'");
     }
     if (reformed) {
       return Error("option '--reform' does not go with '--list-reforms'");
@@ -327,9 +327,6 @@ Command ParseCommandLine(std::span<const char* const> args) {
     return command;
   }
   constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
-  if (operands.size() > what.size()) {
-    return Error("extra operand " + Quote(operands[what.size()]));
-  }
   const std::size_t count = operands.size();
   if (count == 0) {
     if (command.formatted) {
@@ -360,6 +357,10 @@ Command ParseCommandLine(std::span<const char* const> args) {
       }
       return Error("invalid date " + Quote(operands[0]) + ": " +
                    Explain(reading, problem, command.reform));
+    }
+    // Anything else is the three numbers: a fourth operand is one too many.
+    if (count > what.size()) {
+      return Error("extra operand " + Quote(operands[what.size()]));
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (!ParseNumber(operands[i], values[i])) {

@@ -201,6 +201,13 @@ TEST(OneShot, DateAndMoreOperands) {
        Error("invalid date '2014-W53-1': no week 53 in 2014 (it has 52)"),
        1},
       {{"2014-366", "1"}, "", Error("invalid date '2014-366': no day 366 in 2014"), 1},
+      // However many operands follow.
+      {{"2014-09-27", "1", "2", "3"}, "", Error("extra operand '1'"), 1},
+      {{"2014-02-30", "1", "2", "3"},
+       "",
+       Error("invalid date '2014-02-30': no day 30 in February 2014"),
+       1},
+      {{"1", "x", "3", "4"}, "", Error("extra operand '4'"), 1},
       {{"2014-09-27x", "1"}, "", Error("invalid date '2014-09-27x': text after the date"), 1},
       {{"2147483648-1-1", "1"}, "", Error("invalid date '2147483648-1-1': year out of range"), 1},
       {{"--reform=1582", "1582-10-10", "1"},

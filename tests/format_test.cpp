@@ -192,7 +192,8 @@ TEST(Format, Errors) {
       {{"--format=%\x1b", "-f", "/nonexistent"},
        error("invalid format '%\\x1b': unknown field '%\\x1b'")},  // before any date is read
       {{"--format=%A"}, error("option '--format' needs a date or '--file'")},
-      {{"--format=%F", "--list-reforms"}, error("option '--format' needs a date or '--file'")},
+      {{"--format=%F", "--list-reforms"},
+       error("option '--format' does not go with '--list-reforms'")},
       {{"--format"}, error("option '--format' requires an argument")},
       {{"--format=%F", "2014", "9", "40"},
        error("invalid date '2014 9 40': not a real day, so it has no date fields")},
