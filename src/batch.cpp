@@ -1,9 +1,10 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "date_reader.h"
@@ -68,6 +69,21 @@ void LongLine(Run& run, std::string_view start) {
 std::size_t Length(const char* begin, const char* end) {
   const auto size = static_cast<std::size_t>(end - begin);
   return size > 0 && end[-1] == '\r' ? size - 1 : size;
+}
+
+// A UTF-8 byte-order mark, which some editors write before a file's first
+// line: it is no part of that line.
+constexpr std::string_view mark = "\xef\xbb\xbf";
+
+// What the first `size` bytes of the input, from `begin`, start with: 0 when
+// they cannot be a byte-order mark, its size when they are one, and -1 when
+// they are too few to tell (a start of the mark, or nothing).
+int Marked(const char* begin, std::size_t size) {
+  const std::string_view start(begin, std::min(size, mark.size()));
+  if (start != mark.substr(0, start.size())) {
+    return 0;
+  }
+  return start.size() == mark.size() ? static_cast<int>(mark.size()) : -1;
 }
 
 // How many of the commonest lines are read in one go.
@@ -140,6 +156,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
   std::size_t kept = 0;   // the start of a line, carried over from the last read
   bool skipping = false;  // in a line longer than `longest`, past its start
   std::string start;      // that line's start, for its message
+  bool first = true;      // at the input's start: a byte-order mark may come
   while (true) {
     Hand(answers, *out.rdbuf());
     out.flush();  // the next read may wait: what is answered goes out first
@@ -148,18 +165,26 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       err.flush();
       return 1;
     }
-    errno = 0;
-    const std::size_t count = read(buffer.data() + kept, buffer.size() - kept);
-    if (count == 0) {
-      if (errno != 0) {
-        err << "weekday: " << Escape(name) << ": " << std::strerror(errno) << "\n";
+    const Got got = read(buffer.data() + kept, buffer.size() - kept);
+    if (got.count == 0) {
+      if (got.error != 0) {
+        err << "weekday: " << Escape(name) << ": " << std::strerror(got.error) << "\n";
         err.flush();
         return 1;
       }
       break;
     }
     const char* next = buffer.data();
-    const char* end = buffer.data() + kept + count;
+    const char* end = buffer.data() + kept + got.count;
+    if (first) {
+      const int skipped = Marked(next, kept + got.count);
+      if (skipped < 0) {
+        kept += got.count;  // a start of the mark: more bytes tell
+        continue;
+      }
+      first = false;
+      next += skipped;
+    }
     while (true) {
       if (answers.quick && !skipping) {
         next = Quick(run, answers, next, end);
