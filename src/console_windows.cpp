@@ -267,11 +267,11 @@ void WaitKey(std::ostream& out) {
   }
 }
 
-bool OutputIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
+bool OutputIsTerminal() { return Output(stdoutfd).console; }
 
 std::size_t TerminalColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) {
+  if (GetConsoleScreenBufferInfo(Output(stdoutfd).handle, &info) == 0) {
     return 0;
   }
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
@@ -287,7 +287,7 @@ bool marksset = false;
 }  // namespace
 
 void BeginMarks() {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE out = Output(stdoutfd).handle;
   DWORD mode = 0;
   if (GetConsoleMode(out, &mode) != 0 && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
       SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
@@ -298,7 +298,7 @@ void BeginMarks() {
 
 void EndMarks() {
   if (marksset) {
-    SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), marksmode);
+    SetConsoleMode(Output(stdoutfd).handle, marksmode);
     marksset = false;
   }
 }

@@ -147,10 +147,10 @@ void ExpectTrueWeekdays(const Shown& shown, int start) {
   EXPECT_EQ(DayColumns(grid.out), expected);
 }
 
-// Around each country's reform, the month it starts in, the month before the
-// last Julian day and the one after; beyond them, the calendars as a whole,
-// the 32-bit edges, the years around 0, a reform in antiquity (the Julian
-// calendar ahead, days no date names) and one so far ahead that whole months
+// Around each country's reform, the months of its last Julian day and of its
+// first Gregorian day, and the month after; beyond them, the calendars as a
+// whole, the 32-bit edges, the years around 0, the earliest reform there can
+// be (where the two calendars agree) and one so far ahead that whole months
 // are skipped.
 TEST(GridPipe, EveryDayUnderItsWeekday) {
   std::vector<Shown> months;
@@ -170,9 +170,8 @@ TEST(GridPipe, EveryDayUnderItsWeekday) {
       {"julian", -2147483648LL, 1},
       {"gregorian", 0, 2},
       {"julian", -1, 2},
-      {"0100-03-10", 100, 3},
-      {"0100-03-10", 100, 2},
-      {"-5000-06-15", -5000, 6},
+      {"0200-03-01", 200, 2},
+      {"0200-03-01", 200, 3},
       {"100000-03-01", 99998, 1},
       {"100000-03-01", 99999, 6},
       {"100000-03-01", 100000, 3},
