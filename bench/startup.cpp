@@ -1,7 +1,9 @@
 // The cost of one run of the program, as a shell loop pays it: the one-shot
 // (`weekday 2014 9 27`) started again and again, side by side with the
 // `true` program (the floor: starting any process at all costs that much)
-// and with `date -d 2014-09-27 +%A`.
+// and with `date -d 2014-09-27 +%A`; then a year's calendar, `weekday
+// --year 2014`, beside `ncal -C -y 2014` (BSD cal's layout) where that is
+// installed.
 //
 // Usage: startup path/to/weekday [--runs N] [--rounds R] [--cpu C]
 //
@@ -105,7 +107,12 @@ int main(int argc, char* argv[]) {
       {"weekday 2014 9 27", {binary, "2014", "9", "27"}, {}},
       {"true", {"/bin/true"}, {}},
       {"date -d 2014-09-27 +%A", {"/bin/date", "-d", "2014-09-27", "+%A"}, {}},
+      {"weekday --year 2014", {binary, "--year", "2014"}, {}},
   };
+  const bool ncal = access("/usr/bin/ncal", X_OK) == 0;
+  if (ncal) {
+    programs.push_back({"ncal -C -y 2014", {"/usr/bin/ncal", "-C", "-y", "2014"}, {}});
+  }
 
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -144,6 +151,10 @@ int main(int argc, char* argv[]) {
               weekday / Median(programs[1].samples));
   std::printf("weekday takes %.2f times date (goal: below 1)\n",
               weekday / Median(programs[2].samples));
+  if (ncal) {
+    std::printf("weekday --year takes %.2f times ncal -C -y (goal: at most 1)\n",
+                Median(programs[3].samples) / Median(programs[4].samples));
+  }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&files);
   return 0;

@@ -21,6 +21,7 @@ constexpr std::string_view usage =
     "       weekday [OPTION]... DATE\n"
     "       weekday [OPTION]... YEAR MONTH DAY\n"
     "       weekday [OPTION]... -f FILE\n"
+    "       weekday [OPTION]... --month|--three|--year [DATE]\n"
     "       weekday --list-reforms\n"
     "       weekday --help\n"
     "       weekday --version\n"
@@ -46,6 +47,15 @@ constexpr std::string_view usage =
     "'--' ends the options.\n"
     "The three numbers may also be one argument, separated by blanks, as a line\n"
     "of a FILE holds them; a lone argument may have blanks around it.\n"
+    "\n"
+    "With --month, --three or --year, shows a calendar: the month of DATE, that\n"
+    "month between the one before and the one after, or the twelve months of its\n"
+    "year, in weeks from Monday (--week-start) under the reform, in the language.\n"
+    "DATE is an ISO date as above, YYYY-MM (a month: '2014-9'), 'today', or for\n"
+    "--year a year alone; with none, this month or year, in the local time zone.\n"
+    "The year's months stand side by side as far as COLUMNS, or else the\n"
+    "terminal's width, or else 80 columns allow. The day given, or else today,\n"
+    "is marked in reverse video at a terminal.\n"
     "\n"
     "With -f FILE, reads one date a line (ISO, or three numbers separated by\n"
     "blanks) and writes one line for each: the weekday, or an empty line for a\n"
@@ -75,6 +85,16 @@ constexpr std::string_view usage =
     "                     %j        the day of the year (three digits)\n"
     "                     %G %V     the ISO week-numbering year, the week\n"
     "                     %n %t %%  a newline, a tab, a '%'\n"
+    "  -m, --month      show the month of DATE as a grid\n"
+    "  -3, --three      show the months before and after it too ('-3' is always\n"
+    "                   this option: write a year -3 as -03, or after '--')\n"
+    "  -y, --year       show the year of DATE or YEAR as a grid\n"
+    "  --week-start=DAY the grid's first weekday: a name, an abbreviation or the\n"
+    "                   start of a name (two letters at least) in English or the\n"
+    "                   language, or 1..7 from Monday (the default: 1, Monday)\n"
+    "  -w, --week-numbers  the ISO week number of each row's Monday before it\n"
+    "  --color=WHEN     mark the day: auto (at a terminal, unless NO_COLOR is set\n"
+    "                   and not empty; the default), always or never\n"
     "  --lang=CODE      weekday names in that language (the default is en):\n"
     "@languages"
     "  --list-reforms   list the countries' reforms and exit\n"
@@ -84,10 +104,11 @@ constexpr std::string_view usage =
     "the last one given counts.\n"
     "\n"
     "Exit status:\n"
-    "  0  the weekday, every line of the file, the help, the version or the\n"
-    "     listing was printed\n"
+    "  0  the weekday, every line of the file, the calendar, the help, the\n"
+    "     version or the listing was printed\n"
     "  1  the dialogue ended (it always ends so), the command line was wrong, a\n"
     "     date or a line of the file was not a date, the file could not be read,\n"
+    "     a calendar did not fit the width,\n"
     "     or standard output could not be written\n";
 
 constexpr std::string_view version = "weekday " WEEKDAY_VERSION
@@ -158,7 +179,8 @@ Command Error(std::string message) {
   return command;
 }
 
-// The options that take a value, as --NAME=VALUE or --NAME VALUE.
+// The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
+// grid's, IsGridValued).
 constexpr std::array<std::string_view, 4> valued{"reform", "file", "format", "lang"};
 
 // Writes `text` to `stream` and flushes it: false when it could not.
@@ -213,6 +235,25 @@ std::string Listing() {
   return text;
 }
 
+// What does not go with a grid, or needs one. An empty message when all is
+// well.
+std::string CheckGrid(const Command& command, bool list, bool batch) {
+  const Grid& grid = command.grid;
+  if (grid.kind == GridKind::none) {
+    return grid.shaped.empty()
+               ? std::string()
+               : "option '" + std::string(grid.shaped) + "' needs '--month', '--three' or '--year'";
+  }
+  const std::string with = " does not go with '" + std::string(grid.option) + "'";
+  if (list) {
+    return "option '--list-reforms'" + with;
+  }
+  if (batch) {
+    return "option '--file'" + with;
+  }
+  return command.formatted ? "option '--format'" + with : std::string();
+}
+
 }  // namespace
 
 Command ParseCommandLine(std::span<const char* const> args) {
@@ -225,7 +266,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
   bool languaged = false;  // --lang was given
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    const bool number = arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
+    // "-3" alone is the option --three (a year -3 is "-03", or after "--").
+    const bool number =
+        arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9' && arg != "-3";
     if (!options || arg.size() < 2 || arg[0] != '-' || number) {
       operands.push_back(arg);
       continue;
@@ -246,6 +289,12 @@ Command ParseCommandLine(std::span<const char* const> args) {
       list = true;
       continue;
     }
+    if (std::string message; ReadGridFlag(arg, command.grid, message)) {
+      if (!message.empty()) {
+        return Error(std::move(message));
+      }
+      continue;
+    }
     // An option with a value: its name and the value.
     std::string_view name;
     std::string_view value;
@@ -261,8 +310,10 @@ Command ParseCommandLine(std::span<const char* const> args) {
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
       name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-      if (std::ranges::find(valued, name) == valued.end()) {
-        if (name == "help" || name == "version" || name == "list-reforms") {
+      if (std::ranges::find(valued, name) == valued.end() && !IsGridValued(name)) {
+        std::string flag;
+        if (name == "help" || name == "version" || name == "list-reforms" ||
+            ReadGridFlag("--" + std::string(name), command.grid, flag)) {
           return Error("option '--" + std::string(name) + "' doesn't allow an argument");
         }
         return Error("unrecognized option " + Quote(arg));
@@ -277,7 +328,11 @@ Command ParseCommandLine(std::span<const char* const> args) {
     } else {
       return Error("invalid option -- " + Quote(arg.substr(1, 1)));
     }
-    if (name == "reform") {
+    if (IsGridValued(name)) {
+      if (std::string message = ReadGridValue(name, value, command.grid); !message.empty()) {
+        return Error(std::move(message));
+      }
+    } else if (name == "reform") {
       if (std::string message = ParseReform(value, command.reform); !message.empty()) {
         return Error(std::move(message));
       }
@@ -297,6 +352,17 @@ Command ParseCommandLine(std::span<const char* const> args) {
       }
       languaged = true;
     }
+  }
+  if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
+    return Error(std::move(message));
+  }
+  if (command.grid.kind != GridKind::none) {
+    if (std::string message = SettleGrid(command.grid, operands, command.reform, *command.language);
+        !message.empty()) {
+      return Error(std::move(message));
+    }
+    command.mode = Mode::grid;
+    return command;
   }
   if (list) {
     if (!operands.empty()) {
@@ -421,6 +487,13 @@ int Respond(const Command& command) {
       break;
     case Mode::list:
       out << Listing();
+      break;
+    case Mode::grid:
+      if (std::string message = WriteGrid(out, command.grid, command.reform, *command.language);
+          !message.empty()) {
+        Write(err, "weekday: " + message + "\n");
+        return 1;
+      }
       break;
     case Mode::dialogue:  // not answered here: main runs it
       return 1;

@@ -8,6 +8,7 @@
 #include "calendar.h"
 #include "date_reader.h"
 #include "format.h"
+#include "grid_command.h"
 #include "names.h"
 
 // What the command line asks for.
@@ -18,6 +19,7 @@ enum class Mode {
   help,      // --help
   version,   // --version
   list,      // --list-reforms
+  grid,      // --month, --three, --year: a month grid
   error,     // anything else: a message and a hint on standard error
 };
 
@@ -30,6 +32,7 @@ struct Command {
   std::string file;     // for Mode::batch
   Reading reading;      // for Mode::oneshot: the date as read
   std::string message;  // for Mode::error: what was wrong, in one line
+  Grid grid;            // for Mode::grid
 };
 
 // Reads the arguments that follow the program's name. Options and operands

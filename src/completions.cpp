@@ -38,6 +38,16 @@ constexpr std::array options{
     Option{"-f", "FILE", "read dates from FILE, one a line"},
     Option{"--format", "FORMAT", "write each day by FORMAT"},
     Option{"--lang", "CODE", "weekday names in that language"},
+    Option{"--month", "", "show the month of DATE as a grid"},
+    Option{"-m", "", "show the month of DATE as a grid"},
+    Option{"--three", "", "show the months before and after it too"},
+    Option{"-3", "", "show the months before and after it too"},
+    Option{"--year", "", "show the year of DATE or YEAR as a grid"},
+    Option{"-y", "", "show the year of DATE or YEAR as a grid"},
+    Option{"--week-start", "DAY", "the grid's first weekday"},
+    Option{"--week-numbers", "", "the ISO week number before each row"},
+    Option{"-w", "", "the ISO week number before each row"},
+    Option{"--color", "WHEN", "mark the day: auto, always or never"},
     Option{"--list-reforms", "", "list the countries' reforms and exit"},
     Option{"--help", "", "show this help and exit"},
     Option{"--version", "", "show the version and exit"},
@@ -57,6 +67,12 @@ constexpr std::array named{
     Value{"1582", "Gregorian from 1582-10-15 (Rome)"},
     Value{"1752", "Gregorian from 1752-09-14 (Britain)"},
 };
+
+// The grid's fixed values: --week-start's weekdays (also 1..7, not offered)
+// and --color's.
+constexpr std::array<std::string_view, 7> weekstarts{"monday", "tuesday",  "wednesday", "thursday",
+                                                     "friday", "saturday", "sunday"};
+constexpr std::array<std::string_view, 3> colors{"auto", "always", "never"};
 
 constexpr std::size_t reformcount = named.size() + countries.size();
 
@@ -189,6 +205,18 @@ void Bash(std::ostream& out) {
       << " -- \"$cur\")\n"
          "            return\n"
          "            ;;\n"
+         "        --week-start)\n"
+         "            mapfile -t COMPREPLY < <(compgen -W "
+      << Quoted(Joined(weekstarts))
+      << " -- \"$cur\")\n"
+         "            return\n"
+         "            ;;\n"
+         "        --color)\n"
+         "            mapfile -t COMPREPLY < <(compgen -W "
+      << Quoted(Joined(colors))
+      << " -- \"$cur\")\n"
+         "            return\n"
+         "            ;;\n"
          "        -f | --file)\n"
          "            _filedir\n"
          "            return\n"
@@ -254,6 +282,10 @@ void Zsh(std::ostream& out) {
       spec += ":when:_weekday_reforms";
     } else if (option.name == "--lang") {
       spec += ":code:{_describe -t languages language languages}";
+    } else if (option.name == "--week-start") {
+      spec += ":day:(" + Joined(weekstarts) + ")";
+    } else if (option.name == "--color") {
+      spec += ":when:(" + Joined(colors) + ")";
     } else if (option.value == "FILE") {
       spec += ":file:_files";
     } else if (!lone) {
@@ -294,13 +326,22 @@ void Fish(std::ostream& out) {
          "    end\n"
          "end\n";
   for (const Option& option : options) {
-    if (option.name == "-f") {
-      continue;  // with --file
+    if (!option.name.starts_with("--")) {
+      continue;  // with its long name, which has the same help
     }
-    out << "complete -c weekday " << (option.name == "--file" ? "-s f " : "") << "-l "
-        << option.name.substr(2);
+    out << "complete -c weekday ";
+    for (const Option& other : options) {
+      if (!other.name.starts_with("--") && other.help == option.help) {
+        out << "-s " << other.name.substr(1) << " ";
+      }
+    }
+    out << "-l " << option.name.substr(2);
     if (option.name == "--reform") {
       out << " -x -a '(__weekday_reforms)'";
+    } else if (option.name == "--week-start") {
+      out << " -x -a " << FishQuoted(Joined(weekstarts));
+    } else if (option.name == "--color") {
+      out << " -x -a " << FishQuoted(Joined(colors));
     } else if (option.name == "--lang") {
       out << " -x -a " << FishQuoted(Joined(Codes()));
     } else if (option.value == "FILE") {

@@ -86,4 +86,20 @@ void ClearScreen(std::ostream& out);
 // or stops the process during the wait.
 void WaitKey(std::ostream& out);
 
+// True when standard output is a terminal (a console on Windows).
+bool OutputIsTerminal();
+
+// The width in columns of the terminal that standard output is, or 0 when it
+// is none or does not say.
+std::size_t TerminalColumns();
+
+// Makes reverse video written to standard output (ECMA-48's SGR 7, SGR 27)
+// show as such until EndMarks, which puts the console back as it was. On a
+// POSIX terminal, which reads those sequences itself, both do nothing. On
+// the Windows console BeginMarks turns on its processing of such sequences
+// where it was off (nothing when standard output is no console), and EndMarks,
+// called once what was written is flushed, turns it off again.
+void BeginMarks();
+void EndMarks();
+
 #endif

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -348,3 +349,14 @@ void WaitKey(std::ostream& out) {
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   close(fd);
 }
+
+bool OutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+std::size_t TerminalColumns() {
+  winsize size{};
+  return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
+void BeginMarks() {}
+
+void EndMarks() {}

@@ -266,3 +266,39 @@ void WaitKey(std::ostream& out) {
     static_cast<void>(_getch());
   }
 }
+
+bool OutputIsTerminal() { return Output(stdoutfd).console; }
+
+std::size_t TerminalColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(Output(stdoutfd).handle, &info) == 0) {
+    return 0;
+  }
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+}
+
+namespace {
+
+// The output console's mode before BeginMarks changed it, when it did.
+DWORD marksmode = 0;
+bool marksset = false;
+
+}  // namespace
+
+void BeginMarks() {
+  HANDLE out = Output(stdoutfd).handle;
+  DWORD mode = 0;
+  if (GetConsoleMode(out, &mode) != 0 && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
+      SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
+    marksmode = mode;
+    marksset = true;
+  }
+}
+
+void EndMarks() {
+  if (marksset) {
+    SetConsoleMode(Output(stdoutfd).handle, marksmode);
+    marksset = false;
+  }
+}

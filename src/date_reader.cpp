@@ -191,9 +191,7 @@ std::string Number(std::int64_t value) {
 // A day as ISO writes it, for messages: YYYY-MM-DD, the year with a sign
 // where four digits do not cover it (below 0, above 9999).
 std::string IsoText(const Date& date) {
-  std::string text = date.year < 0 ? "-" : date.year > 9999 ? "+" : "";
-  const std::string year = Number(date.year < 0 ? -date.year : date.year);
-  text += std::string(year.size() < 4 ? 4 - year.size() : 0, '0') + year;
+  std::string text = YearText(date.year);
   text += date.month < 10 ? "-0" : "-";
   text += Number(date.month);
   text += date.day < 10 ? "-0" : "-";
@@ -401,6 +399,12 @@ Day Resolve(const Reading& reading, const Reform& reform) {
     }
   }
   return Fails(Problem::shape);
+}
+
+std::string YearText(std::int64_t year) {
+  std::string text = year < 0 ? "-" : year > 9999 ? "+" : "";
+  const std::string digits = Number(year < 0 ? -year : year);
+  return text + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
 }
 
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform) {

@@ -94,6 +94,10 @@ Day Resolve(const Reading& reading, const Reform& reform);
 std::size_t CommonWeekdays(std::string_view text, const Reform& reform,
                            std::span<std::uint8_t> weeks);
 
+// A year as ISO 8601 writes it, for messages and titles: four digits at
+// least, '-' before a negative year and '+' before one above 9999.
+std::string YearText(std::int64_t year);
+
 // Why a reading or a day failed, in a few words for an error message
 // ("no day 31 in September 2014").
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform);

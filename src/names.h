@@ -1,8 +1,8 @@
 #ifndef WEEKDAY_NAMES_H
 #define WEEKDAY_NAMES_H
 
-// Weekday names, full and abbreviated, in the languages the program knows:
-// data generated from the C library's locale data (names_table.h, made by
+// Weekday and month names, full and abbreviated, in the languages the program
+// knows: data generated from the C library's locale data (names_table.h, made by
 // names.py), the same on every platform.
 
 #include <algorithm>
@@ -14,6 +14,13 @@ struct Language {
   std::string_view code;                        // ISO 639-1, lower case
   std::array<std::string_view, 7> full;         // Sunday first, UTF-8
   std::array<std::string_view, 7> abbreviated;  // the same
+  // The months, January first: the names that stand alone (a calendar's
+  // title, "Сентябрь") and those of a date ("27 сентября"), each full and
+  // abbreviated. Most languages have the same for both.
+  std::array<std::string_view, 12> month;
+  std::array<std::string_view, 12> shortmonth;
+  std::array<std::string_view, 12> datemonth;
+  std::array<std::string_view, 12> shortdatemonth;
 };
 
 #include "names_table.h"

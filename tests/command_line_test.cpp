@@ -19,14 +19,6 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-std::string Describe(const Args& args) {
-  std::string text = "weekday";
-  for (const auto& arg : args) {
-    text += " [" + arg + "]";
-  }
-  return text;
-}
-
 struct Case {
   Args args;
   std::string out;  // standard output, with "\n" line ends

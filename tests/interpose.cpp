@@ -30,6 +30,10 @@
 //                                  and dropped, as another reader would
 //                                  take the key
 //
+// The clock, too: with WEEKDAY_NOW set to a number of seconds since the
+// epoch, time() returns that number (and stores it where asked), so that
+// "today" is a day the test chose; unset, the real clock.
+//
 // Everything here may run in a signal handler (the key wait puts the terminal
 // back from one): only async-signal-safe calls, and the plan is read from the
 // environment before main.
@@ -44,6 +48,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <span>
 #include <string_view>
 
@@ -54,6 +59,7 @@ extern "C" {
 int __real_tcsetattr(int fd, int when, const termios* settings);
 ssize_t __real_read(int fd, void* buffer, size_t size);
 int __real_ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask);
+time_t __real_time(time_t* where);
 }
 // NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
@@ -182,6 +188,9 @@ Plan ReadPlan() {
 }
 
 const Plan plan = ReadPlan();
+
+// WEEKDAY_NOW's seconds, read before main, or null.
+const char* const chosen = std::getenv("WEEKDAY_NOW");
 volatile std::sig_atomic_t taken = 0;  // steps taken or being taken
 volatile std::sig_atomic_t busy = 0;   // a step being taken
 termios keyed{};                       // the settings of the last switch of key mode on
@@ -272,6 +281,17 @@ ssize_t __wrap_read(int fd, void* buffer, size_t size) {
     Act(Moment::AfterKey, fd);
   }
   return count;
+}
+
+time_t __wrap_time(time_t* where) {
+  if (chosen == nullptr) {
+    return __real_time(where);
+  }
+  const auto seconds = static_cast<time_t>(std::strtoll(chosen, nullptr, 10));
+  if (where != nullptr) {
+    *where = seconds;
+  }
+  return seconds;
 }
 
 int __wrap_ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {

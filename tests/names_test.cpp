@@ -3,6 +3,8 @@
 // installed (one spot check of the built-in table where it is not), the
 // codes in any case, the wrong ones, and the dialogue's result line.
 
+#include "names.h"
+
 #include <gtest/gtest.h>
 #include <langinfo.h>
 #include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX's
@@ -78,6 +80,36 @@ INSTANTIATE_TEST_SUITE_P(EveryLanguage, Names, testing::ValuesIn(languages),
                          [](const testing::TestParamInfo<Language>& param) {
                            return std::string(param.param.code);
                          });
+
+// The month names of the built-in table, every form, against the locale's
+// (ALTMON the standalone, ABALTMON its abbreviation, MON and ABMON those of
+// a date); and the standalone ones as the titles of a year's calendar, in
+// order.
+TEST_P(Names, MonthsAsTheLocaleHasThem) {
+  const Language& language = GetParam();
+  const ::Language* table = FindLanguage(language.code);
+  ASSERT_NE(table, nullptr);
+  const Outcome run =
+      RunWith({std::string("--lang=") + language.code, "--year", "2014", "--color=never"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::size_t at = 0;
+  for (const std::string_view title : table->month) {
+    at = run.out.find(std::string(title), at);
+    EXPECT_NE(at, std::string::npos) << title;
+  }
+  locale_t data = newlocale(LC_ALL_MASK, language.locale, nullptr);
+  if (data == nullptr) {
+    GTEST_SKIP() << language.locale << " is not installed here (Debian: locales-all)";
+  }
+  for (int i = 0; i < 12; ++i) {
+    const auto month = static_cast<std::size_t>(i);
+    EXPECT_EQ(table->month.at(month), nl_langinfo_l(ALTMON_1 + i, data)) << i + 1;
+    EXPECT_EQ(table->shortmonth.at(month), nl_langinfo_l(_NL_ABALTMON_1 + i, data)) << i + 1;
+    EXPECT_EQ(table->datemonth.at(month), nl_langinfo_l(MON_1 + i, data)) << i + 1;
+    EXPECT_EQ(table->shortdatemonth.at(month), nl_langinfo_l(ABMON_1 + i, data)) << i + 1;
+  }
+  freelocale(data);
+}
 
 struct Case {
   std::vector<std::string> args;

@@ -295,12 +295,21 @@ std::size_t Converse(const std::vector<Step>& steps, std::string& out,
   return answered;
 }
 
+std::string Describe(const std::vector<std::string>& args) {
+  std::string text = "weekday";
+  for (const auto& arg : args) {
+    text += " [" + arg + "]";
+  }
+  return text;
+}
+
 Terminal StartInTerminal(std::optional<std::string_view> input,
-                         const std::vector<std::string>& args) {
+                         const std::vector<std::string>& args, unsigned short columns) {
   auto command = ProgramCommand();
   command.insert(command.end(), args.begin(), args.end());
   Terminal term{};
-  if (openpty(&term.master, &term.slave, nullptr, nullptr, nullptr) != 0) {
+  winsize size{24, columns, 0, 0};
+  if (openpty(&term.master, &term.slave, nullptr, nullptr, columns > 0 ? &size : nullptr) != 0) {
     Fail("openpty");
   }
   fcntl(term.master, F_SETFD, FD_CLOEXEC);

@@ -18,6 +18,9 @@
 // the binary this build made.
 std::vector<std::string> ProgramCommand();
 
+// A command line as a test's messages show it: weekday [ARG] [ARG]...
+std::string Describe(const std::vector<std::string>& args);
+
 // True when the program writes Windows text-mode line ends (WEEKDAY_CRLF=1).
 bool CrlfOutput();
 
@@ -78,9 +81,10 @@ struct Terminal {
 
 // Starts the program with a new pseudo-terminal as its controlling terminal
 // and as all three standard streams; with `input`, standard input is a pipe
-// that holds those bytes instead. `args` follow the program's name.
+// that holds those bytes instead. `args` follow the program's name. With
+// `columns`, the terminal is that wide (and 24 rows high); else it has no size.
 Terminal StartInTerminal(std::optional<std::string_view> input = std::nullopt,
-                         const std::vector<std::string>& args = {});
+                         const std::vector<std::string>& args = {}, unsigned short columns = 0);
 
 // Writes bytes as if typed on the terminal.
 void Type(Terminal& term, std::string_view keys);

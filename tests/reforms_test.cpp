@@ -131,14 +131,6 @@ std::string Week(long long jdn, long long near) {
   return Padded(year, 4) + "-W" + Padded(week, 2) + "-" + std::to_string(weekday);
 }
 
-std::string Describe(const Args& args) {
-  std::string text = "weekday";
-  for (const auto& arg : args) {
-    text += " [" + arg + "]";
-  }
-  return text;
-}
-
 std::string Error(const std::string& message) {
   return "weekday: " + message + "\nTry 'weekday --help' for more information.\n";
 }
