@@ -263,6 +263,10 @@ std::string WriteGrid(std::ostream& out, const Grid& grid, const Reform& reform,
       return "no room for a month in " + std::to_string(room) + " columns (it takes " +
              std::to_string(width) + ")";
     }
+    // Rows of one length: 12 months as 6, 4, 3, 2 or 1 across, never 9 and 3.
+    while (blocks.size() % across != 0) {
+      --across;
+    }
   }
   const std::string text = Layout(std::move(blocks), across, title);
   if (mark) {

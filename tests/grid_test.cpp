@@ -437,6 +437,9 @@ TEST(GridPipe, YearWidthInEveryLanguage) {
         ++across;
       }
       across = std::min<std::size_t>(across, 12);
+      while (12 % across != 0) {  // rows of one length
+        --across;
+      }
       // The first row of months: its headings line holds `across` of them.
       std::size_t count = 0;
       for (std::size_t at = lines[3].find(headings); at != std::string::npos;
@@ -523,8 +526,9 @@ TEST(GridMark, TheTerminalsWidth) {
   EXPECT_EQ(across(100), 4U);
   EXPECT_EQ(across(64), 3U);
   EXPECT_EQ(across(63), 2U);
+  EXPECT_EQ(across(200), 6U);  // 9 would fit: rows of one length
   const Scoped set("COLUMNS", "200");
-  EXPECT_EQ(across(64), 9U);
+  EXPECT_EQ(across(64), 6U);
 }
 
 // ---- Today, from a chosen clock (the interposed build) ----
