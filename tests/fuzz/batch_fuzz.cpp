@@ -396,7 +396,7 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   };
   std::ostringstream out;
   std::ostringstream err;
-  const int status = Batch(read, "fuzz", reform, Format{}, English(), out, err);
+  const int status = Batch(read, "fuzz", reform, Format{}, English(), out, err, Places::two);
   Check(at == input.size());
   Check(out.str() == expected);
   const std::string messages = err.str();
