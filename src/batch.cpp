@@ -31,7 +31,7 @@ struct Run {
   std::streambuf& out;
   std::ostream& err;
   Places places;
-  std::string prefix;  // "weekday: NAME:", escaped
+  std::size_t prefix = 0;  // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
   std::size_t bound;       // the most bytes one answer takes
   bool plain;              // the format is %A alone
@@ -82,14 +82,13 @@ void Answer(Run& run, const Fields& fields) {
 // reason. `text` is the line, or its start when `cut`.
 void Begin(Run& run, std::string_view text, bool cut) {
   run.bad = true;
-  run.message.assign(run.prefix);
+  run.message.resize(run.prefix);  // "weekday: NAME:" stays from the last message
   std::array<char, 24> digits{};
   const auto number = std::to_chars(digits.data(), digits.data() + digits.size(), run.number);
   run.message.append(digits.data(), number.ptr);
   run.message += ": invalid date '";
   AppendEscaped(run.message, text.substr(0, shown));
-  run.message += cut || text.size() > shown ? "...'" : "'";
-  run.message += ": ";
+  run.message += cut || text.size() > shown ? "...': " : "': ";
 }
 
 // Ends the message and sends it on, after the answers to the lines before
@@ -252,14 +251,16 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
           *out.rdbuf(),
           err,
           places,
-          "weekday: " + Escape(name) + ":",
+          0,
           MakeSlots(language),
           LineBound(format),
-          format.pieces.size() == 1 && format.pieces[0].field == 'A'};
+          format.pieces.size() == 1 && format.pieces[0].field == 'A' && format.pieces[0].size == 1};
   if (run.bound > capacity) {
     run.line.resize(run.bound);
   }
   run.most = std::min(gathered, capacity / run.bound);
+  run.message = "weekday: " + Escape(name) + ":";
+  run.prefix = run.message.size();
   std::vector<char> buffer(2 * longest);
   std::size_t kept = 0;   // the start of a line, carried over from the last read
   bool skipping = false;  // in a line longer than `longest`, past its start

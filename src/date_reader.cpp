@@ -409,6 +409,41 @@ std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std::uint32
   return 0;
 }
 
+// The same in a few word operations, for the sixteen bytes from `text` on.
+// The bytes that are no digit mark the three ends (the line's is at byte 10
+// at most); the numbers are taken from the digits before each end, the first
+// shifted so that it stands as four digits, the others as two (a space
+// before a single digit counting as none).
+std::size_t WordTriple(const char* text, std::uint32_t& year, std::uint32_t& month,
+                       std::uint32_t& day) {
+  constexpr std::uint64_t zeros = Pattern("00000000");
+  constexpr std::uint64_t high = 0x8080808080808080U;
+  const std::uint64_t low = Eight(text) ^ zeros;  // every digit is now its value
+  const std::uint64_t next = Eight(text + 8) ^ zeros;
+  const std::uint64_t lowends = ((low + Limits("00000000")) | low) & high;
+  const std::uint64_t nextends = ((next + Limits("00000000")) | next) & high;
+  const auto first = static_cast<unsigned>(std::countr_zero(lowends)) / 8;
+  const std::uint64_t rest = lowends & (lowends - 1);
+  const auto second = static_cast<unsigned>(std::countr_zero(rest)) / 8;
+  const std::uint64_t last = rest & (rest - 1);
+  const unsigned third = last != 0 ? static_cast<unsigned>(std::countr_zero(last)) / 8
+                                   : 8 + static_cast<unsigned>(std::countr_zero(nextends)) / 8;
+  const bool fits = (first - 1 < 4) & (second - first - 2 < 2) & (third - second - 2 < 2);
+  if (!fits || text[first] != ' ' || text[second] != ' ' || text[third] != '\n') {
+    return 0;
+  }
+  const std::uint64_t digits = (low << (8 * (4 - first))) & 0xffffffffU;
+  const std::uint64_t pairs = digits * 10 + (digits >> 8U);
+  year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
+  const std::uint64_t monthdigits = low >> (8 * (second - 2));
+  month = static_cast<std::uint32_t>((second - first == 3 ? (monthdigits & 0xffU) * 10 : 0) +
+                                     (monthdigits >> 8U & 0xffU));
+  const std::uint64_t daydigits = Eight(text + third - 2) ^ zeros;
+  day = static_cast<std::uint32_t>((third - second == 3 ? (daydigits & 0xffU) * 10 : 0) +
+                                   (daydigits >> 8U & 0xffU));
+  return third + 1;
+}
+
 }  // namespace
 
 Reading ReadDate(std::string_view text, bool triple) {
@@ -531,7 +566,15 @@ std::size_t CommonDates(std::string_view text, const Reform& reform, std::span<Q
     std::uint32_t month = 0;
     std::uint32_t day = 0;
     std::size_t size = 11;
-    if (end - next < 11 || !CommonShape(next, year, month, day)) {
+    if (end - next >= 16) {
+      // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
+      // never in three numbers.
+      if (next[4] == '-') {
+        size = CommonShape(next, year, month, day) ? 11 : 0;
+      } else {
+        size = WordTriple(next, year, month, day);
+      }
+    } else if (end - next < 11 || !CommonShape(next, year, month, day)) {
       size = CommonTriple(std::string_view(next, static_cast<std::size_t>(end - next)), year, month,
                           day);
     }

@@ -34,13 +34,13 @@ char Literal(char field) {
   }
 }
 
-// The most bytes that writing a piece stores: a literal run and a name are
-// copied whole (16 bytes, a slot), a number takes its digits, a year its sign
-// and up to ten digits (the ISO year of a 32-bit year may be 2^31).
+// The most bytes that writing a piece's field stores: a name is copied
+// whole (a slot), a number takes its digits, a year its sign and up to ten
+// digits (the ISO year of a 32-bit year may be 2^31).
 std::size_t Width(const Piece& piece) {
   switch (piece.field) {
     case 0:
-      return sizeof piece.text;
+      return 0;
     case 'A':
     case 'a':
       return slot;
@@ -148,10 +148,20 @@ constexpr std::array<std::array<std::int32_t, 13>, 2> Befores() {
 constexpr auto befores = Befores();
 static_assert(befores[0][3] == 59 && befores[1][3] == 60 && befores[1][12] == 335);
 
+// Which fields a format uses, as values: a loop keeps them in registers,
+// where the format itself could change (for the compiler) with every byte
+// written.
+struct Uses {
+  bool dated;
+  bool ordinal;
+  bool iso;
+};
+
+Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, format.iso}; }
+
 // GregorianFields, inlined where it is called in a loop.
-[[gnu::always_inline]] inline Fields Gregorian(const Format& format, std::uint32_t year,
-                                               std::uint32_t month, std::uint32_t day,
-                                               std::uint32_t week) {
+[[gnu::always_inline]] inline Fields Gregorian(Uses format, std::uint32_t year, std::uint32_t month,
+                                               std::uint32_t day, std::uint32_t week) {
   Fields fields;
   fields.week = static_cast<std::int32_t>(week);
   if (!format.dated) {
@@ -182,15 +192,11 @@ static_assert(befores[0][3] == 59 && befores[1][3] == 60 && befores[1][12] == 33
 }
 
 // WriteFields, inlined where it is called in a loop.
-[[gnu::always_inline]] inline char* Write(char* at, const Format& format, const Slots& slots,
-                                          const Fields& fields) {
+[[gnu::always_inline]] inline char* Write(char* at, std::span<const Piece> pieces,
+                                          const Slots& slots, const Fields& fields) {
   const auto week = static_cast<std::size_t>(fields.week);
-  for (const Piece& piece : format.pieces) {
+  for (const Piece& piece : pieces) {
     switch (piece.field) {
-      case 0:
-        std::memcpy(at, piece.text.data(), sizeof piece.text);
-        at += piece.size;
-        break;
       case 'A':
         std::memcpy(at, slots.full[week].data(), slot);
         at += slots.fullsizes[week];
@@ -230,11 +236,12 @@ static_assert(befores[0][3] == 59 && befores[1][3] == 60 && befores[1][12] == 33
       case 'V':
         at = Two(at, fields.isoweek);
         break;
-      default:
+      default:  // 0: the text alone
         break;
     }
+    std::memcpy(at, piece.text.data(), sizeof piece.text);
+    at += piece.size;
   }
-  *at++ = '\n';
   return at;
 }
 
@@ -243,14 +250,21 @@ static_assert(befores[0][3] == 59 && befores[1][3] == 60 && befores[1][12] == 33
 std::string CompileFormat(std::string_view text, Format& format) {
   Format compiled;
   compiled.text = text;
-  compiled.pieces.clear();
-  std::string literal;  // the literal run so far
+  compiled.pieces.assign(1, Piece{});  // the text before the first field
+  std::string literal;                 // the literal run after the last piece's field
+  // The run goes after the last piece's field, and what does not fit into
+  // pieces of its own.
   const auto end = [&compiled, &literal] {
-    for (std::size_t at = 0; at < literal.size(); at += sizeof(Piece::text)) {
-      Piece piece;
-      piece.size = static_cast<std::uint8_t>(std::min(literal.size() - at, sizeof piece.text));
-      std::copy_n(literal.data() + at, piece.size, piece.text.data());
-      compiled.pieces.push_back(piece);
+    for (std::size_t at = 0; at < literal.size();) {
+      Piece& last = compiled.pieces.back();
+      if (last.size == sizeof last.text) {
+        compiled.pieces.push_back(Piece{});
+        continue;
+      }
+      const std::size_t count = std::min(literal.size() - at, sizeof last.text - last.size);
+      std::copy_n(literal.data() + at, count, last.text.data() + last.size);
+      last.size = static_cast<std::uint8_t>(last.size + count);
+      at += count;
     }
     literal.clear();
   };
@@ -276,7 +290,11 @@ std::string CompileFormat(std::string_view text, Format& format) {
     compiled.ordinal = compiled.ordinal || field == 'j';
     compiled.iso = compiled.iso || field == 'G' || field == 'V';
   }
+  literal += '\n';
   end();
+  if (compiled.pieces.size() > 1 && compiled.pieces[0].size == 0) {
+    compiled.pieces.erase(compiled.pieces.begin());  // no text before the first field
+  }
   compiled.dated = compiled.dated || compiled.ordinal || compiled.iso;
   format = std::move(compiled);
   return {};
@@ -319,26 +337,28 @@ Fields DayFields(const Format& format, const Day& day, const Reform& reform) {
 }
 
 std::size_t LineBound(const Format& format) {
-  std::size_t bound = 1;  // the line feed
+  std::size_t bound = 0;
   for (const Piece& piece : format.pieces) {
-    bound += Width(piece);
+    bound += Width(piece) + sizeof piece.text;  // its field, then its text copied whole
   }
   return bound;
 }
 
 Fields GregorianFields(const Format& format, std::uint32_t year, std::uint32_t month,
                        std::uint32_t day, std::uint32_t week) {
-  return Gregorian(format, year, month, day, week);
+  return Gregorian(UsesOf(format), year, month, day, week);
 }
 
 char* WriteFields(char* at, const Format& format, const Slots& slots, const Fields& fields) {
-  return Write(at, format, slots, fields);
+  return Write(at, format.pieces, slots, fields);
 }
 
 char* WriteDates(char* at, const Format& format, const Slots& slots,
                  std::span<const QuickDate> dates) {
+  const std::span<const Piece> pieces(format.pieces);
+  const Uses uses = UsesOf(format);
   for (const QuickDate& date : dates) {
-    at = Write(at, format, slots, Gregorian(format, date.year, date.month, date.day, date.week));
+    at = Write(at, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
   }
   return at;
 }

@@ -33,17 +33,18 @@
 #include "date_reader.h"
 #include "names.h"
 
-// A field's letter, or 0 for a run of literal text (%n %t %% included) of
-// at most 16 bytes, held here so that it is copied in one piece.
+// A field's letter (or 0 for none) and the literal text that follows it (%n
+// %t %% included, and the line's feed at the end), up to 16 bytes, held here
+// so that it is copied in one piece. A longer text takes pieces of its own.
 struct Piece {
   char field = 0;
-  std::uint8_t size = 0;  // the literal run's bytes
+  std::uint8_t size = 0;  // the text's bytes
   std::array<char, 16> text{};
 };
 
 struct Format {
   std::string text = "%A";
-  std::vector<Piece> pieces{{'A'}};
+  std::vector<Piece> pieces{{'A', 1, {'\n'}}};
   bool dated = false;    // a field beyond the weekday's: it needs a real day
   bool ordinal = false;  // %j: the day of the year in force
   bool iso = false;      // %G or %V: the ISO week
@@ -91,7 +92,7 @@ Fields GregorianFields(const Format& format, std::uint32_t year, std::uint32_t m
 // The most bytes that WriteFields may store for one day, line feed included.
 std::size_t LineBound(const Format& format);
 
-// Writes `fields` by `format` and a line feed from `at` on, in the names of
+// Writes `fields` by `format`, its line feed included, from `at` on, in the names of
 // `slots`; returns the end of the line. Up to LineBound(format) bytes from `at`
 // on may be stored, beyond the line's end too.
 char* WriteFields(char* at, const Format& format, const Slots& slots, const Fields& fields);

@@ -12,16 +12,18 @@
 // bytes on every platform.
 inline void AppendEscaped(std::string& escaped, std::string_view text) {
   constexpr std::string_view hex = "0123456789abcdef";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  std::size_t start = 0;  // of the run of bytes that are shown as they are
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte >= 0x7f) {
+      escaped.append(text.data() + start, i - start);
       escaped += "\\x";
       escaped += hex[byte >> 4U];
       escaped += hex[byte & 0xfU];
-    } else {
-      escaped += c;
+      start = i + 1;
     }
   }
+  escaped.append(text.data() + start, text.size() - start);
 }
 
 inline std::string Escape(std::string_view text) {
