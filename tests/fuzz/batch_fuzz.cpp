@@ -497,7 +497,7 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
       answers += one.str();
     } else {
       answers += '\n';
-      refused += line.size() > longest || !text.empty() ? 1 : 0;
+      refused += line.size() > longest || !text.empty() ? 1U : 0U;
     }
   }
   std::string apart;
