@@ -169,10 +169,10 @@ TEST(Batch, MessagesBetweenTheirAnswers) {
   std::string answers;
   std::string messages;
   std::string together;
+  std::size_t number = 0;  // of the last line added
   const auto add = [&](std::string_view line, std::string_view answer, std::string_view why,
                        std::string_view name) {
-    const std::size_t number =
-        static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')) + 1;
+    ++number;
     input += std::string(line) + "\n";
     answers += answer;
     together += answer;
@@ -185,6 +185,7 @@ TEST(Batch, MessagesBetweenTheirAnswers) {
     }
   };
   const auto build = [&](std::string_view name, int count) {
+    number = 0;
     input.clear();
     answers.clear();
     messages.clear();
