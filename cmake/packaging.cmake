@@ -51,13 +51,11 @@ if(NOT WIN32)
   endif()
   install(FILES ${manpage} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
-  # The shell completions, where each shell looks for them (none in a cross
-  # build): the build tree's share/ layout, every folder 0755 whatever the umask.
+  # The shell completions, where each shell looks for the prefix installed to
+  # (none in a cross build).
   if(TARGET weekday_completion_files)
-    install(DIRECTORY ${completions}/ DESTINATION ${CMAKE_INSTALL_DATADIR} COMPONENT program
-      DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                            WORLD_READ WORLD_EXECUTE
-      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    install(CODE "set(completions \"${completions}\")\nset(datadir \"${CMAKE_INSTALL_DATADIR}\")"
+      SCRIPT cmake/install-completions.cmake COMPONENT program)
   endif()
 
   # What only the Debian package has, left out of `cmake --install` and the

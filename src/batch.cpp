@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "date_reader.h"
 #include "quote.h"
 
 namespace {
-
-// The text of a line that a message shows: this many bytes, then "...".
-constexpr std::size_t shown = 80;
 
 // The answers are gathered in a block of this size and handed to the output
 // a block at a time; so are the messages where they go with the answers.
@@ -86,9 +83,9 @@ void Begin(Run& run, std::string_view text, bool cut) {
   std::array<char, 24> digits{};
   const auto number = std::to_chars(digits.data(), digits.data() + digits.size(), run.number);
   run.message.append(digits.data(), number.ptr);
-  run.message += ": invalid date '";
-  AppendEscaped(run.message, text.substr(0, shown));
-  run.message += cut || text.size() > shown ? "...': " : "': ";
+  run.message += ": invalid date ";
+  AppendQuoted(run.message, text, cut);
+  run.message += ": ";
 }
 
 // Ends the message and sends it on, after the answers to the lines before
@@ -128,12 +125,7 @@ void Line(Run& run, std::string_view line) {
   if (!line.empty() && line.back() == '\r') {
     line.remove_suffix(1);
   }
-  while (!line.empty() && IsBlank(line.back())) {
-    line.remove_suffix(1);
-  }
-  while (!line.empty() && IsBlank(line.front())) {
-    line.remove_prefix(1);
-  }
+  line = Unblanked(line);
   if (line.empty()) {
     Empty(run);
     return;
@@ -169,6 +161,21 @@ void LongLine(Run& run, std::string_view start) {
 std::size_t Length(const char* begin, const char* end) {
   const auto size = static_cast<std::size_t>(end - begin);
   return size > 0 && end[-1] == '\r' ? size - 1 : size;
+}
+
+// A UTF-8 byte-order mark, which some editors write before a file's first
+// line: it is no part of that line.
+constexpr std::string_view mark = "\xef\xbb\xbf";
+
+// What the first `size` bytes of the input, from `begin`, start with: 0 when
+// they cannot be a byte-order mark, its size when they are one, and -1 when
+// they are too few to tell (a start of the mark, or nothing).
+int Marked(const char* begin, std::size_t size) {
+  const std::string_view start(begin, std::min(size, mark.size()));
+  if (start != mark.substr(0, start.size())) {
+    return 0;
+  }
+  return start.size() == mark.size() ? static_cast<int>(mark.size()) : -1;
 }
 
 // With the format %A alone: answers the commonest lines (CommonWeekdays)
@@ -265,22 +272,31 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
   std::size_t kept = 0;   // the start of a line, carried over from the last read
   bool skipping = false;  // in a line longer than `longest`, past its start
   std::string start;      // that line's start, for its message
+  bool first = true;      // at the input's start: a byte-order mark may come
   while (true) {
     if (!Flush(run, out)) {  // the next read may wait: what is answered goes out first
       return 1;
     }
-    errno = 0;
-    const std::size_t count = read(buffer.data() + kept, buffer.size() - kept);
-    if (count == 0) {
-      if (errno != 0) {
-        err << "weekday: " << Escape(name) << ": " << std::strerror(errno) << "\n";
+    const Got got = read(buffer.data() + kept, buffer.size() - kept);
+    if (got.count == 0) {
+      if (got.error != 0) {
+        err << "weekday: " << Escape(name) << ": " << std::strerror(got.error) << "\n";
         err.flush();
         return 1;
       }
       break;
     }
     const char* next = buffer.data();
-    const char* end = buffer.data() + kept + count;
+    const char* end = buffer.data() + kept + got.count;
+    if (first) {
+      const int skipped = Marked(next, kept + got.count);
+      if (skipped < 0) {
+        kept += got.count;  // a start of the mark: more bytes tell
+        continue;
+      }
+      first = false;
+      next += skipped;
+    }
     while (true) {
       if (!skipping) {
         if (run.plain) {
@@ -297,7 +313,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
         skipping = false;
         LongLine(run, start);
       } else if (Length(next, feed) > longest) {
-        LongLine(run, std::string_view(next, shown));  // too long, though it came whole
+        LongLine(run, std::string_view(next, cutoff));  // too long, though it came whole
       } else {
         Line(run, std::string_view(next, static_cast<std::size_t>(feed - next)));
       }
@@ -308,7 +324,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       kept = 0;  // the rest of a long line: dropped
     } else if (Length(next, end) > longest) {
       skipping = true;
-      start.assign(next, shown);
+      start.assign(next, cutoff);
       kept = 0;
     } else {
       std::memmove(buffer.data(), next, kept);

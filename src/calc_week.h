@@ -1,11 +1,8 @@
 #ifndef WEEKDAY_CALC_WEEK_H
 #define WEEKDAY_CALC_WEEK_H
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <string_view>
 
 #include "calendar.h"
 
@@ -18,14 +15,6 @@
 // every other month, day 0, day 40 or a negative value goes into the same
 // congruence unchanged. The result is always in 0..6.
 std::int32_t CalcWeek(std::int32_t year, std::int32_t month, std::int32_t day);
-
-// The English name of weekday `week`, 0 Sunday .. 6 Saturday: the name the
-// dialogue and the one-shot both show.
-inline constexpr std::array<std::string_view, 7> weekdays{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-constexpr std::string_view WeekdayName(std::int32_t week) {
-  return weekdays[static_cast<std::size_t>(week)];  // week is 0..6
-}
 
 // The same in the proleptic Julian calendar (a leap day every fourth year,
 // year 0 included), by the same rules: every 32-bit triple, nothing
@@ -41,6 +30,7 @@ inline constexpr Reform julian{std::numeric_limits<std::int64_t>::max(), 1, 1,
 // Rome's reform, after 1582-10-4 (Julian), and Britain's, after 1752-9-2.
 inline constexpr Reform rome = ReformFrom(1582, 10, 15);
 inline constexpr Reform britain = ReformFrom(1752, 9, 14);
+static_assert(IsSoundReform(rome.first) && IsSoundReform(britain.first));
 
 // A triple before `reform`'s first Gregorian day, comparing year, then month,
 // then day as entered, is a Julian date; every other triple is Gregorian.
@@ -49,10 +39,7 @@ inline constexpr Reform britain = ReformFrom(1752, 9, 14);
 // comparison more than CalcWeek alone.
 constexpr bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month,
                         std::int32_t day) {
-  if (year != reform.year) {
-    return year < reform.year;
-  }
-  return month != reform.month ? month < reform.month : day < reform.day;
+  return IsBefore(Date{year, month, day}, Date{reform.year, reform.month, reform.day});
 }
 
 // Day of the week of any 32-bit triple, 0 Sunday .. 6 Saturday, in the

@@ -130,19 +130,17 @@ constexpr std::int32_t IsoWeeksInYear(std::int64_t year) {
 }
 
 struct IsoWeek {
-  std::int64_t year;     // the ISO week-numbering year
-  std::int32_t week;     // 1..53
-  std::int32_t weekday;  // 1 Monday .. 7 Sunday
+  std::int64_t year;  // the ISO week-numbering year
+  std::int32_t week;  // 1..53
 };
 
-// The ISO week date of day count `days`.
+// The ISO week-numbering year and week of day count `days`.
 constexpr IsoWeek IsoWeekFromDays(std::int64_t days) {
   // The Thursday of the same week lies in the week's ISO year.
-  const std::int32_t weekday = IsoWeekday(days);
-  const std::int64_t thursday = days + (4 - weekday);
+  const std::int64_t thursday = days + (4 - IsoWeekday(days));
   const std::int64_t year = GregorianFromDays(thursday).year;
   const auto week = static_cast<std::int32_t>((thursday - FirstIsoMonday(year)) / 7 + 1);
-  return IsoWeek{year, week, weekday};
+  return IsoWeek{year, week};
 }
 
 static_assert(IsoWeeksInYear(2015) == 53 && IsoWeeksInYear(2014) == 52);
@@ -164,5 +162,40 @@ struct Reform {
 constexpr Reform ReformFrom(std::int64_t year, std::int32_t month, std::int32_t day) {
   return Reform{year, month, day, DaysFromGregorian(year, month, day)};
 }
+
+// True when `a` comes before `b`, comparing the year, then the month, then
+// the day.
+constexpr bool IsBefore(const Date& a, const Date& b) {
+  if (a.year != b.year) {
+    return a.year < b.year;
+  }
+  return a.month != b.month ? a.month < b.month : a.day < b.day;
+}
+
+// True when a reform whose first Gregorian day is day count `first` (of any
+// date of a 32-bit year) keeps the dates in order: the Julian date of the
+// day before comes before the Gregorian date of `first`. Then every date
+// before the Gregorian one names a single day before `first`, every other
+// date a single day from `first` on, and the Julian dates from the day
+// before to that Gregorian date, if any, name none (the gap; it is empty
+// where the two calendars give the day before the same date). Before
+// 0200-03-01 a day's Julian date is ahead of its Gregorian one (Julian
+// 0100-01-01 is Gregorian 0099-12-30), so a reform there would go back in
+// dates and one date would name two days; from 0200-03-01 to 0300-02-28
+// the two agree, and later the Julian date is behind.
+constexpr bool IsSoundReform(std::int64_t first) {
+  return IsBefore(JulianFromDays(first - 1), GregorianFromDays(first));
+}
+
+// The first day a reform can start on: the first sound one, and every
+// later one is sound too (the Julian date only falls further behind).
+inline constexpr Date soundfrom{200, 3, 1};
+static_assert(IsSoundReform(DaysFromGregorian(200, 3, 1)));
+static_assert(!IsSoundReform(DaysFromGregorian(200, 2, 28)));
+static_assert(!IsSoundReform(DaysFromGregorian(100, 1, 1)) &&
+              !IsSoundReform(DaysFromGregorian(-2147483648, 1, 1)));
+static_assert(IsSoundReform(DaysFromGregorian(300, 2, 28)) &&
+              IsSoundReform(DaysFromGregorian(300, 3, 1)) &&
+              IsSoundReform(DaysFromGregorian(2147483647, 12, 31)));
 
 #endif

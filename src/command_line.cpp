@@ -44,6 +44,8 @@ constexpr std::string_view usage =
     "32-bit range, nothing else is checked (month 13 or day 40 are computed like\n"
     "any other), as in the dialogue. A negative number or date is not an option;\n"
     "'--' ends the options.\n"
+    "The three numbers may also be one argument, separated by blanks, as a line\n"
+    "of a FILE holds them; a lone argument may have blanks around it.\n"
     "\n"
     "With -f FILE, reads one date a line (ISO, or three numbers separated by\n"
     "blanks) and writes one line for each: the weekday, or an empty line for a\n"
@@ -59,7 +61,9 @@ constexpr std::string_view usage =
     "                     1752            Gregorian from 1752-09-14 (Britain)\n"
     "                     CC              a country's reform (--list-reforms):\n"
     "@countries"
-    "                     Y-M-D           Gregorian from that real date\n"
+    "                     Y-M-D           Gregorian from that real date, 0200-03-01\n"
+    "                                     or later (before it the Julian dates\n"
+    "                                     are ahead of the Gregorian ones)\n"
     "  -f, --file=FILE  read dates from FILE, one a line; '-' is standard input\n"
     "  --format=FORMAT  write each day by FORMAT instead of its name; fields:\n"
     "                     %A %a     the weekday's name, abbreviated\n"
@@ -99,12 +103,30 @@ bool ParseNumber(std::string_view text, std::int32_t& value) {
   return ScanNumber(text, at, value) && at == text.size();
 }
 
-// Reads a --reform value: a name, a country's code, or a real Gregorian
-// date Y-M-D. An empty message when it is good.
+// A date as the listing and the messages write it, YYYY-MM-DD, for the
+// years 0..9999.
+std::string DateText(const Date& day) {
+  std::array<char, 16> bytes{};
+  const int size = std::snprintf(bytes.data(), bytes.size(), "%04d-%02d-%02d",
+                                 static_cast<int>(day.year), day.month, day.day);
+  return {bytes.data(), static_cast<std::size_t>(size)};
+}
+
+// True when `text` is `word`, which is in lower case, in any case: ASCII
+// letters alone are folded.
+bool IsWord(std::string_view text, std::string_view word) {
+  return std::ranges::equal(text, word, [](char c, char lower) {
+    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+  });
+}
+
+// Reads a --reform value: a name in any case, a country's code, or a real
+// Gregorian date Y-M-D from which the dates keep their order (calendar.h).
+// An empty message when it is good.
 std::string ParseReform(std::string_view text, Reform& reform) {
-  if (text == "gregorian" || text == "iso") {
+  if (IsWord(text, "gregorian") || IsWord(text, "iso")) {
     reform = gregorian;
-  } else if (text == "julian") {
+  } else if (IsWord(text, "julian")) {
     reform = julian;
   } else if (text == "1582") {
     reform = rome;
@@ -121,6 +143,10 @@ std::string ParseReform(std::string_view text, Reform& reform) {
       return "no such date " + Quote(text) + " for '--reform'";
     }
     reform = ReformFrom(reading.year, reading.first, reading.second);
+    if (!IsSoundReform(reform.first)) {
+      return "no reform can start on " + Quote(text) + ": before " + DateText(soundfrom) +
+             " the Julian calendar is ahead of the Gregorian, so dates would repeat";
+    }
   }
   return {};
 }
@@ -175,26 +201,14 @@ std::string Help() {
 }
 
 // The table of reforms, a row a country: code, name, last Julian day, first
-// Gregorian day, separated by tabs; the names padded to one width, so that
-// the columns line up.
+// Gregorian day, separated by single tabs and nothing else, for cut and awk.
 std::string Listing() {
-  std::size_t width = 0;
-  for (const Country& country : countries) {
-    width = std::max(width, country.name.size());
-  }
   std::string text;
-  const auto date = [](const Date& day) {
-    std::array<char, 16> bytes{};
-    const int size = std::snprintf(bytes.data(), bytes.size(), "%04d-%02d-%02d",
-                                   static_cast<int>(day.year), day.month, day.day);
-    return std::string(bytes.data(), static_cast<std::size_t>(size));
-  };
   for (const Country& country : countries) {
     text += country.code;
     text += '\t';
     text += country.name;
-    text.append(width - country.name.size(), ' ');
-    text += '\t' + date(country.last) + '\t' + date(country.first) + '\n';
+    text += '\t' + DateText(country.last) + '\t' + DateText(country.first) + '\n';
   }
   return text;
 }
@@ -207,6 +221,8 @@ Command ParseCommandLine(std::span<const char* const> args) {
   bool options = true;
   bool batch = false;
   bool list = false;
+  bool reformed = false;   // --reform was given
+  bool languaged = false;  // --lang was given
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     const bool number = arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9';
@@ -265,6 +281,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       if (std::string message = ParseReform(value, command.reform); !message.empty()) {
         return Error(std::move(message));
       }
+      reformed = true;
     } else if (name == "file") {
       command.file = value;
       batch = true;
@@ -278,19 +295,26 @@ Command ParseCommandLine(std::span<const char* const> args) {
       if (command.language == nullptr) {
         return Error("invalid argument " + Quote(value) + " for '--lang'");
       }
+      languaged = true;
     }
   }
   if (list) {
     if (!operands.empty()) {
       return Error("extra operand " + Quote(operands[0]));
     }
-    // The listing has its own fixed text: a file or a format asked for
-    // with it would be dropped unread.
+    // The listing has its own fixed text: a file, a format, a reform or a
+    // language asked for with it would be dropped unread.
     if (batch) {
       return Error("option '--file' does not go with '--list-reforms'");
     }
     if (command.formatted) {
-      return Error("option '--format' needs a date or '--file'");
+      return Error("option '--format' does not go with '--list-reforms'");
+    }
+    if (reformed) {
+      return Error("option '--reform' does not go with '--list-reforms'");
+    }
+    if (languaged) {
+      return Error("option '--lang' does not go with '--list-reforms'");
     }
     command.mode = Mode::list;
     return command;
@@ -303,9 +327,6 @@ Command ParseCommandLine(std::span<const char* const> args) {
     return command;
   }
   constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
-  if (operands.size() > what.size()) {
-    return Error("extra operand " + Quote(operands[what.size()]));
-  }
   const std::size_t count = operands.size();
   if (count == 0) {
     if (command.formatted) {
@@ -315,18 +336,31 @@ Command ParseCommandLine(std::span<const char* const> args) {
   }
   std::array<std::int32_t, 3> values{};
   if (count == 1) {
-    const std::string_view text = operands[0];
-    command.reading = ReadDate(text, false);
+    // One operand is read as a line of the batch is: blanks around it
+    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
+    // taken as the three operands would be.
+    const std::string_view text = Unblanked(operands[0]);
+    command.reading = ReadDate(text, true);
     // A lone number that no basic form fits is the start of three numbers.
     const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
     if (command.reading.problem != Problem::none && !basic && ParseNumber(text, values[0])) {
-      return Error("missing month after " + Quote(text));
+      return Error("missing month after " + Quote(operands[0]));
     }
   } else {
-    // A date and more: the date is good, what follows it is the fault.
-    if (!ParseNumber(operands[0], values[0]) &&
-        Resolve(ReadDate(operands[0], false), command.reform).problem == Problem::none) {
-      return Error("extra operand " + Quote(operands[1]));
+    // An ISO date and more (not a number, which is a year): a good date is
+    // followed by an extra operand, a bad one is reported for its own fault.
+    if (const Reading reading = ReadDate(operands[0], false);
+        !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
+      const Problem problem = Resolve(reading, command.reform).problem;
+      if (problem == Problem::none) {
+        return Error("extra operand " + Quote(operands[1]));
+      }
+      return Error("invalid date " + Quote(operands[0]) + ": " +
+                   Explain(reading, problem, command.reform));
+    }
+    // Anything else is the three numbers: a fourth operand is one too many.
+    if (count > what.size()) {
+      return Error("extra operand " + Quote(operands[what.size()]));
     }
     for (std::size_t i = 0; i < count; ++i) {
       if (!ParseNumber(operands[i], values[i])) {
@@ -340,20 +374,19 @@ Command ParseCommandLine(std::span<const char* const> args) {
         Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]};
   }
   const Day day = Resolve(command.reading, command.reform);
-  std::string shown(operands[0]);
+  std::string given(operands[0]);
   for (std::size_t i = 1; i < count; ++i) {
-    shown += ' ';
-    shown += operands[i];
+    given += ' ';
+    given += operands[i];
   }
   if (day.problem != Problem::none) {
-    return Error("invalid date " + Quote(shown) + ": " +
+    return Error("invalid date " + Quote(given) + ": " +
                  Explain(command.reading, day.problem, command.reform));
   }
   if (command.format.dated && !day.real) {
-    return Error("invalid date " + Quote(shown) + ": not a real day, so it has no date fields");
+    return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
   command.mode = Mode::oneshot;
-  command.date = shown;
   return command;
 }
 

@@ -28,16 +28,17 @@ struct Command {
   bool formatted = false;  // --format was given
   const Language* language = &English();
   std::string file;     // for Mode::batch
-  std::string date;     // for Mode::oneshot: the date as given
-  Reading reading;      // and as read
+  Reading reading;      // for Mode::oneshot: the date as read
   std::string message;  // for Mode::error: what was wrong, in one line
 };
 
 // Reads the arguments that follow the program's name. Options and operands
 // may come in any order; "--" ends the options, and an argument that starts
 // with '-' and a digit is an operand (a negative number or date). One
-// operand is an ISO 8601 date, three are numbers by the dialogue's rule
-// (number.h), each the whole argument and never checked (date_reader.h).
+// operand is read as a line of the batch is, blanks around it ignored: an
+// ISO 8601 date, or three numbers separated by blanks; three operands are
+// numbers by the dialogue's rule (number.h), each the whole argument. Three
+// numbers are never checked (date_reader.h).
 // --help and --version win over anything that follows them.
 Command ParseCommandLine(std::span<const char* const> args);
 

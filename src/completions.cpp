@@ -3,10 +3,12 @@
 // the countries' reforms (reforms.h) and the languages (names.h). Run by the
 // build, never installed; what it writes is.
 //
-//   weekday_completions FOLDER   writes, in FOLDER as in share/ where they
-//                                are installed:
-//     bash-completion/completions/weekday, zsh/vendor-completions/_weekday,
-//     fish/vendor_completions.d/weekday.fish
+//   weekday_completions FOLDER   writes, in FOLDER, bash/weekday,
+//                                zsh/_weekday and fish/weekday.fish: a folder
+//                                a shell, each file by the name it is
+//                                installed by (where it goes, the install
+//                                chooses by the prefix:
+//                                cmake/install-completions.cmake)
 
 #include <array>
 #include <filesystem>
@@ -172,9 +174,13 @@ void Bash(std::ostream& out) {
          "\n"
          "    case $prev in\n"
          "        --reform)\n"
-         "            mapfile -t COMPREPLY < <(compgen -W "
+         "            local reforms="
       << Quoted(Joined(ReformWords()))
-      << " -- \"$cur\")\n"
+      << "\n"
+         "            # In the case typed: a country's code in lower case after a\n"
+         "            # lower-case letter (the program reads it in any case).\n"
+         "            [[ $cur == *[[:lower:]]* ]] && reforms=${reforms,,}\n"
+         "            mapfile -t COMPREPLY < <(compgen -W \"$reforms\" -- \"$cur\")\n"
          "            return\n"
          "            ;;\n"
          "        --lang)\n"
@@ -219,6 +225,18 @@ void Zsh(std::ostream& out) {
   out << ")\nlanguages=(" << Joined(Codes())
       << ")\n"
          "\n"
+         "# The --reform values in the case typed: a country's code in lower case\n"
+         "# after a lower-case letter (the program reads it in any case).\n"
+         "(( $+functions[_weekday_reforms] )) || _weekday_reforms() {\n"
+         "  local -a values\n"
+         "  local value\n"
+         "  for value in $reforms; do\n"
+         "    [[ $PREFIX == *[[:lower:]]* ]] && value=${(L)value%%:*}:${value#*:}\n"
+         "    values+=($value)\n"
+         "  done\n"
+         "  _describe -t reforms reform values\n"
+         "}\n"
+         "\n"
          "_arguments -S \\\n";
   for (const Option& option : options) {
     const bool lone = option.value.empty();
@@ -233,7 +251,7 @@ void Zsh(std::ostream& out) {
     spec += ZshHelp(option.help);
     spec += ']';
     if (option.name == "--reform") {
-      spec += ":when:{_describe -t reforms reform reforms}";
+      spec += ":when:_weekday_reforms";
     } else if (option.name == "--lang") {
       spec += ":code:{_describe -t languages language languages}";
     } else if (option.value == "FILE") {
@@ -254,12 +272,27 @@ void Fish(std::ostream& out) {
       << "\n"
          "# No file names but after -f and --file.\n"
          "complete -c weekday -f\n"
+         "# The --reform values in the case typed: a country's code in lower case\n"
+         "# after a lower-case letter (the program reads it in any case). fish\n"
+         "# would put a value that matches but for case in place of what was typed.\n"
          "function __weekday_reforms\n"
-         "    printf '%s\\t%s\\n'";
+         "    set -l typed (commandline -ct | string replace -r -- '^--reform=' '')\n"
+         "    set -l values";
   for (const Value& value : reforms) {
-    out << " \\\n    " << FishQuoted(value.word) << " " << FishQuoted(value.help);
+    out << " " << FishQuoted(value.word);
   }
-  out << "\nend\n";
+  out << "\n    set -l helps";
+  for (const Value& value : reforms) {
+    out << " \\\n        " << FishQuoted(value.help);
+  }
+  out << "\n"
+         "    if string match -qr -- '[[:lower:]]' $typed\n"
+         "        set values (string lower -- $values)\n"
+         "    end\n"
+         "    for i in (seq (count $values))\n"
+         "        printf '%s\\t%s\\n' $values[$i] $helps[$i]\n"
+         "    end\n"
+         "end\n";
   for (const Option& option : options) {
     if (option.name == "-f") {
       continue;  // with --file
@@ -303,8 +336,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const std::filesystem::path folder = args[1];
-  const bool written = WriteFile(folder / "bash-completion/completions/weekday", Bash) &&
-                       WriteFile(folder / "zsh/vendor-completions/_weekday", Zsh) &&
-                       WriteFile(folder / "fish/vendor_completions.d/weekday.fish", Fish);
+  const bool written = WriteFile(folder / "bash/weekday", Bash) &&
+                       WriteFile(folder / "zsh/_weekday", Zsh) &&
+                       WriteFile(folder / "fish/weekday.fish", Fish);
   return written ? 0 : 1;
 }

@@ -67,12 +67,21 @@ int OpenInput(const char* name);
 // Closes what OpenInput opened (standard input stays open).
 void CloseInput(int fd);
 
+// What one read of input gave: `count` bytes; or none, at the end of the
+// input (`error` 0) or on an error (`error` the errno value of the read that
+// failed). The end is told by the read that met it, never by an errno that
+// something before it (a wait, an earlier read) left behind.
+struct Got {
+  std::size_t count = 0;
+  int error = 0;
+};
+
 // Reads what descriptor `fd` holds, up to `size` bytes, waiting until there
 // is at least one (a non-blocking descriptor is waited on). Returns the
-// count, or 0 at the end of input or on an error. Standard input, unless
-// OpenInput switched it, has text-mode line ends ("\r\n" on Windows) turned
-// into "\n".
-std::size_t ReadInput(int fd, char* buffer, std::size_t size);
+// count, none at the end of the input or on an error, and which of the two.
+// Standard input, unless OpenInput switched it, has text-mode line ends
+// ("\r\n" on Windows) turned into "\n".
+Got ReadInput(int fd, char* buffer, std::size_t size);
 
 // Clears the screen before a banner. Does nothing unless standard output is
 // a terminal (a console on Windows), so that piped output holds only the

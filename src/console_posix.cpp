@@ -262,19 +262,21 @@ void ReadKey(int fd) {
 // Runs a read or a write on `fd` until it transfers something, the end comes
 // or it fails: again when a signal interrupts it, and after waiting with poll
 // for `events` when the descriptor is non-blocking and not ready. Returns the
-// count it gives, or 0 on an error.
+// count it gives, and the errno of the call that failed, if one did: an
+// EAGAIN of an earlier try, or an error of the wait, is never reported.
 template <typename Transfer>
-std::size_t Transferred(int fd, short events, Transfer transfer) {
+Got Transferred(int fd, short events, Transfer transfer) {
   while (true) {
     const ssize_t count = transfer();
     if (count >= 0) {
-      return static_cast<std::size_t>(count);
+      return {static_cast<std::size_t>(count), 0};
     }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    const int error = errno;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
       pollfd ready{fd, events, 0};
       static_cast<void>(poll(&ready, 1, -1));
-    } else if (errno != EINTR) {
-      return 0;
+    } else if (error != EINTR) {
+      return {0, error};
     }
   }
 }
@@ -300,12 +302,12 @@ void CloseInput(int fd) {
   }
 }
 
-std::size_t ReadInput(int fd, char* buffer, std::size_t size) {
+Got ReadInput(int fd, char* buffer, std::size_t size) {
   return Transferred(fd, POLLIN, [&] { return read(fd, buffer, size); });
 }
 
 std::size_t WriteSome(int fd, const char* text, std::size_t size) {
-  return Transferred(fd, POLLOUT, [&] { return write(fd, text, size); });
+  return Transferred(fd, POLLOUT, [&] { return write(fd, text, size); }).count;
 }
 
 Places OutputPlaces() {

@@ -29,6 +29,18 @@
 // around its date: space and tab.
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// `text` without the blanks at its start and at its end.
+constexpr std::string_view Unblanked(std::string_view text) {
+  while (!text.empty() && IsBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  while (!text.empty() && IsBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+static_assert(Unblanked(" \t2014 9 27\t ") == "2014 9 27" && Unblanked(" \t").empty());
+
 enum class Form : std::uint8_t { calendar, week, ordinal, triple };
 
 // What is wrong with a text or a date; `none` when nothing is.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "calc_week.h"
 #include "command_line.h"
 #include "console.h"
 #include "dialogue.h"

@@ -73,6 +73,8 @@ TEST(OneShot, EachMode) {
       // Names beyond ASCII: their UTF-8 bytes, built in, on every platform.
       {{"--lang=RU", "2014-09-27"}, "Суббота\n", "", 0},
       {{"--lang", "el", "--format=%A %a", "2014-09-27"}, "Σάββατο Σαβ\n", "", 0},
+      {{"--lang=cs", "--format=%A %a", "2014-09-25"}, "Čtvrtek Čt\n", "", 0},
+      {{"--lang=hu", "2014-09-22"}, "hétfő\n", "", 0},
       {{"2014-02-30"}, "", Error("invalid date '2014-02-30': no day 30 in February 2014"), 1},
       {{"--reform=1918-2-30", "1918", "2", "1"},
        "",
@@ -106,7 +108,7 @@ TEST(OneShot, EachMode) {
       {{"\xe6\x97\xa5", "1", "1"}, "", Error(R"(invalid year '\xe6\x97\xa5')"), 1},
       // Blanks, quotes and backslashes stay in their argument.
       {{"a b", "1", "1"}, "", Error("invalid year 'a b'"), 1},
-      {{"a\"b\\", "1", "1"}, "", Error("invalid year 'a\"b\\'"), 1},
+      {{"a\"b\\", "1", "1"}, "", Error(R"(invalid year 'a"b\\')"), 1},
   });
 }
 
@@ -124,8 +126,17 @@ TEST(OneShot, NumbersAndOptions) {
       {{"--reform=1752", "1752", "9", "14"}, "Thursday\n", "", 0},
       {{"--reform=1918-02-14", "1918", "1", "31"}, "Wednesday\n", "", 0},
       {{"--reform=1918-2-14", "1918", "2", "14"}, "Thursday\n", "", 0},
-      {{"--reform=1582", "1582", "10", "10"}, "Wednesday\n", "", 0},    // the gap is Julian
-      {{"--reform=-400-2-29", "-400", "2", "29"}, "Tuesday\n", "", 0},  // as 2000-2-29
+      {{"--reform=1582", "1582", "10", "10"}, "Wednesday\n", "", 0},  // the gap is Julian
+      {{"--reform=2000-2-29", "2000", "2", "29"}, "Tuesday\n", "", 0},
+      // The names in any case (the last --reform counts: ISO undoes julian).
+      {{"--reform=Julian", "1066", "10", "14"}, "Saturday\n", "", 0},
+      {{"--reform=JULIAN", "1066", "10", "14"}, "Saturday\n", "", 0},
+      {{"--reform=julian", "--reform=Gregorian", "1066", "10", "14"}, "Sunday\n", "", 0},
+      {{"--reform=julian", "--reform=ISO", "1066", "10", "14"}, "Sunday\n", "", 0},
+      {{"--reform=julian", "--reform", "iSo", "1066", "10", "14"}, "Sunday\n", "", 0},
+      // -f's value may stand in its argument; a language's code is read in any case.
+      {{"-f-"}, "Saturday\n\n", "weekday: -:2: invalid date 'n': not a date\n", 1},
+      {{"--lang=DA", "2014-09-27"}, "lørdag\n", "", 0},
       // A '-' and a digit is a number, however short: year 0, 1 BC.
       {{"-0", "1", "1"}, "Saturday\n", "", 0},
       {{"-00", "1", "1"}, "Saturday\n", "", 0},
@@ -146,7 +157,9 @@ TEST(OneShot, Errors) {
       {{"--reform=julian", "-x", "1", "2", "3"}, "", Error("invalid option -- 'x'"), 1},
       {{"--help=all"}, "", Error("option '--help' doesn't allow an argument"), 1},
       {{"--reform"}, "", Error("option '--reform' requires an argument"), 1},
-      {{"--reform=Julian"}, "", Error("invalid argument 'Julian' for '--reform'"), 1},
+      {{"--reform=Julians"}, "", Error("invalid argument 'Julians' for '--reform'"), 1},
+      {{"--reform=JULIA"}, "", Error("invalid argument 'JULIA' for '--reform'"), 1},
+      {{"--reform=IS0"}, "", Error("invalid argument 'IS0' for '--reform'"), 1},
       {{"--reform="}, "", Error("invalid argument '' for '--reform'"), 1},
       {{"--reform=1918-2"}, "", Error("invalid argument '1918-2' for '--reform'"), 1},
       {{"--reform=1918-+2-14"}, "", Error("invalid argument '1918-+2-14' for '--reform'"), 1},
@@ -158,12 +171,6 @@ TEST(OneShot, Errors) {
       {{"2014", "9"}, "", Error("missing day after '9'"), 1},
       {{"2014"}, "", Error("missing month after '2014'"), 1},
       {{"1", "2", "3", "4"}, "", Error("extra operand '4'"), 1},
-      // A good date and more: what follows it is the fault, not the date (a
-      // number that is also a basic date, 20140927, is still a year).
-      {{"2014-09-27", "2014-09-28"}, "", Error("extra operand '2014-09-28'"), 1},
-      {{"2014W396", "9", "27"}, "", Error("extra operand '9'"), 1},
-      {{"2014-02-30", "9", "27"}, "", Error("invalid year '2014-02-30'"), 1},
-      {{"20140927", "9", "27"}, "Saturday\n", "", 0},  // as 127-9-27
       {{"2147483648", "1", "1"}, "", Error("invalid year '2147483648'"), 1},
       {{"1", "1", "-2147483649"}, "", Error("invalid day '-2147483649'"), 1},
       {{"2014", "9x", "27"}, "", Error("invalid month '9x'"), 1},
@@ -179,6 +186,118 @@ TEST(OneShot, Errors) {
       {{"-\xc3\xa9"}, "", Error("invalid option -- '\\xc3'"), 1},
       {{"--reform=\x9b\x32J"}, "", Error("invalid argument '\\x9b2J' for '--reform'"), 1},
   });
+}
+
+// An ISO date and more operands: a good date is followed by an extra
+// operand, a bad one is reported for its own fault; a number (even one that
+// is also a basic date) or a text of no date's form is a year.
+TEST(OneShot, DateAndMoreOperands) {
+  Expect({
+      {{"2014-09-27", "2014-09-28"}, "", Error("extra operand '2014-09-28'"), 1},
+      {{"2014W396", "9", "27"}, "", Error("extra operand '9'"), 1},
+      {{"2014-02-30", "1"}, "", Error("invalid date '2014-02-30': no day 30 in February 2014"), 1},
+      {{"2014-W53-1", "9", "27"},
+       "",
+       Error("invalid date '2014-W53-1': no week 53 in 2014 (it has 52)"),
+       1},
+      {{"2014-366", "1"}, "", Error("invalid date '2014-366': no day 366 in 2014"), 1},
+      // However many operands follow.
+      {{"2014-09-27", "1", "2", "3"}, "", Error("extra operand '1'"), 1},
+      {{"2014-02-30", "1", "2", "3"},
+       "",
+       Error("invalid date '2014-02-30': no day 30 in February 2014"),
+       1},
+      {{"1", "x", "3", "4"}, "", Error("extra operand '4'"), 1},
+      {{"2014-09-27x", "1"}, "", Error("invalid date '2014-09-27x': text after the date"), 1},
+      {{"2147483648-1-1", "1"}, "", Error("invalid date '2147483648-1-1': year out of range"), 1},
+      {{"--reform=1582", "1582-10-10", "1"},
+       "",
+       Error("invalid date '1582-10-10': no such day: the calendar went from 1582-10-04 to "
+             "1582-10-15"),
+       1},
+      {{"20140927", "9", "27"}, "Saturday\n", "", 0},  // as 20140927-9-27
+      {{"20140230", "9", "27"}, "Monday\n", "", 0},    // as 2230-9-27
+      {{"2014-9", "1", "1"}, "", Error("invalid year '2014-9'"), 1},
+      {{"2014-09-27 ", "1", "1"},
+       "",
+       Error("invalid date '2014-09-27 ': text after the date"),
+       1},  // blanks are not ignored here
+  });
+}
+
+// One operand is read as a line of the batch is: blanks around it ignored,
+// and three numbers separated by blanks (a quoted variable's "2014 9 27") as
+// the three operands are, unchecked; the message shows it as given. Each
+// text as a batch line gives the same weekday, or an empty line.
+TEST(OneShot, OneOperandAsABatchLine) {
+  Expect({
+      {{"2014 9 27"}, "Saturday\n", "", 0},
+      {{" \t2014  9\t27 \t"}, "Saturday\n", "", 0},
+      {{"2014 13 40"}, "Monday\n", "", 0},
+      {{"-150 6 10"}, "Monday\n", "", 0},
+      {{"--reform=julian", "1066 10 14"}, "Saturday\n", "", 0},
+      {{" 2014-09-27 "}, "Saturday\n", "", 0},
+      {{"\t2014W396"}, "Saturday\n", "", 0},
+      {{"--format=%F", "2014 13 40"},
+       "",
+       Error("invalid date '2014 13 40': not a real day, so it has no date fields"),
+       1},
+      {{"2014 9 x"}, "", Error("invalid date '2014 9 x': not a date"), 1},
+      {{"2014 9"}, "", Error("invalid date '2014 9': not a date"), 1},
+      {{"2014 9 27 1"}, "", Error("invalid date '2014 9 27 1': not a date"), 1},
+      {{"2014 9-27"}, "", Error("invalid date '2014 9-27': not a date"), 1},
+      {{"2014-02-30 1"}, "", Error("invalid date '2014-02-30 1': not a date"), 1},
+      {{" 2014-02-30 "}, "", Error("invalid date ' 2014-02-30 ': no day 30 in February 2014"), 1},
+      {{" 2014 "}, "", Error("missing month after ' 2014 '"), 1},
+      {{"2014\n9\n27"}, "", Error("invalid date '2014\\x0a9\\x0a27': not a date"), 1},
+      {{"  "}, "", Error("invalid date '  ': not a date"), 1},
+  });
+  for (const std::string text : {"2014 9 27", " \t2014  9\t27 \t", "2014 13 40", " 2014-09-27 ",
+                                 "2014 9 x", " 2014-02-30 ", "2014 9-27"}) {
+    const Outcome one = RunWith({text});
+    const Outcome line = RunWith({"-f", "-"}, text + "\n");
+    EXPECT_EQ(one.out.empty() ? OnStdout("\n") : one.out, line.out) << text;
+    EXPECT_EQ(one.status, line.status) << text;
+  }
+}
+
+// What a message shows of a text: its first 80 bytes, then "..." where it
+// goes on, so that a message stays short; every text shown (an operand, an
+// option or its value, a file's name, a line of the file) with a backslash
+// doubled, so that typed characters never look like an escaped byte.
+TEST(OneShot, TextsShownCutAndEscaped) {
+  const std::string huge(100000, '7');
+  const std::string x80(80, 'x');
+  const std::string x79(79, 'x');
+  Expect({
+      {{x80}, "", Error("invalid date '" + x80 + "': not a date"), 1},
+      {{x80 + "y"}, "", Error("invalid date '" + x80 + "...': not a date"), 1},
+      // Bytes are counted before they are escaped.
+      {{x79 + "\x1b"}, "", Error("invalid date '" + x79 + "\\x1b': not a date"), 1},
+      {{x79 + "\x1b\x1b"}, "", Error("invalid date '" + x79 + "\\x1b...': not a date"), 1},
+      {{x79 + "\\"}, "", Error("invalid date '" + x79 + "\\\\': not a date"), 1},
+      {{huge}, "", Error("invalid date '" + huge.substr(0, 80) + "...': not a date"), 1},
+      {{"1", "1", "1", huge}, "", Error("extra operand '" + huge.substr(0, 80) + "...'"), 1},
+      {{"--reform=" + huge},
+       "",
+       Error("invalid argument '" + huge.substr(0, 80) + "...' for '--reform'"),
+       1},
+      {{"--" + huge}, "", Error("unrecognized option '--" + huge.substr(0, 78) + "...'"), 1},
+      // Four characters typed, and two bytes.
+      {{"a\\x1b", "1", "1"}, "", Error(R"(invalid year 'a\\x1b')"), 1},
+      {{"a\x1b", "1", "1"}, "", Error(R"(invalid year 'a\x1b')"), 1},
+      {{"--lang=a\\x1b"}, "", Error(R"(invalid argument 'a\\x1b' for '--lang')"), 1},
+      {{"-f", "no\\such"}, "", "weekday: no\\\\such: No such file or directory\n", 1},
+  });
+  // A line of the file is shown so too, and a line of 80 bytes whole.
+  const Outcome batch = RunWith({"-f", "-"}, "a\\x1b\na\x1b\n" + x80 + "\n" + x80 + "y\n");
+  EXPECT_EQ(batch.err, OnStdout("weekday: -:1: invalid date 'a\\\\x1b': not a date\n"
+                                "weekday: -:2: invalid date 'a\\x1b': not a date\n"
+                                "weekday: -:3: invalid date '" +
+                                x80 +
+                                "': not a date\n"
+                                "weekday: -:4: invalid date '" +
+                                x80 + "...': not a date\n"));
 }
 
 TEST(OneShot, HelpAndVersion) {
@@ -200,13 +319,17 @@ TEST(OneShot, HelpAndVersion) {
   });
 }
 
-// Standard output that takes no byte: the message says so on standard error.
+// Standard output that takes no byte: one message says so on standard error,
+// whatever was to be written.
 TEST(OneShot, WriteErrorIsAnError) {
-  const Outcome run =
-      RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), {"--version"});
-  EXPECT_TRUE(run.exited);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "weekday: write error\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--version"}, {"2014-09-27"}, {"--format=%A %F", "2014", "9", "27"}};
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome run = RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), args);
+    EXPECT_TRUE(run.exited) << args[0];
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_EQ(run.err, "weekday: write error\n") << args[0];
+  }
 }
 
 // Every byte an argument can hold (not 0x00, which ends it) from 0x01 to the
@@ -367,7 +490,7 @@ TEST(OneShot, AgreesWithTheDialogue) {
       {"-2147483648", "1", "2147483647"},
   };
   for (const char* reform : {"--reform=gregorian", "--reform=julian", "--reform=1582",
-                             "--reform=1752", "--reform=1918-2-14", "--reform=-2147483648-1-1"}) {
+                             "--reform=1752", "--reform=1918-2-14", "--reform=0200-03-01"}) {
     std::string input;
     std::vector<std::string> results;
     for (std::size_t i = 0; i < triples.size(); ++i) {
@@ -387,9 +510,10 @@ TEST(OneShot, AgreesWithTheDialogue) {
 }
 
 // On a terminal the one-shot writes its line and ends: no clearing, no key
-// wait, the terminal as it was.
+// wait, the terminal as it was, whatever bytes a message shows.
 TEST(OneShot, OnATerminal) {
-  for (const Args& args : {Args{"2014", "9", "27"}, Args{"--version"}, Args{"--foo"}}) {
+  for (const Args& args : {Args{"2014", "9", "27"}, Args{"--version"}, Args{"--foo"},
+                           Args{"\x1b[2J\\" + std::string(100000, 'x')}}) {
     Terminal term = StartInTerminal(std::nullopt, args);
     const int status = WaitEnd(term);
     Collect(term, std::chrono::milliseconds(100));
@@ -403,11 +527,16 @@ TEST(OneShot, OnATerminal) {
     } else if (args[0] == "--version") {
       EXPECT_EQ(WEXITSTATUS(status), 0);
       EXPECT_EQ(term.seen, Crlf(version));
-    } else {
+    } else if (args[0] == "--foo") {
       EXPECT_EQ(WEXITSTATUS(status), 1);
       EXPECT_EQ(term.seen,
                 "weekday: unrecognized option '--foo'\r\n"
                 "Try 'weekday --help' for more information.\r\n");
+    } else {  // a control sequence and a long text: one short line, escaped
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(term.seen, R"(weekday: invalid date '\x1b[2J\\)" + std::string(75, 'x') +
+                               "...': not a date\r\n"
+                               "Try 'weekday --help' for more information.\r\n");
     }
     Close(term);
   }

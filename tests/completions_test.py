@@ -182,14 +182,16 @@ def Typed(term, prompt, keys, exact, weekday, reforms):
     Completes(term, prompt, "weekday --file=dat", "weekday --file=dates-2014.txt ", "Saturday")
     Completes(term, prompt, "weekday 2014-09-27 --lang=ru", "weekday 2014-09-27 --lang=ru ",
               "Суббота")
-    # A country's code, from as few letters as tell it from the others.
-    codes = sorted(reforms - NAMED)
-    code = codes[0]
-    start = next((code[:n] for n in (1, 2)
-                  if [r for r in reforms if r.startswith(code[:n])] == [code]), code)
-    Completes(term, prompt, f"weekday --lang=de 2014-09-27 --reform={start}",
-              f"weekday --lang=de 2014-09-27 --reform={code} ",
-              Answer(weekday, "--lang=de", "2014-09-27", f"--reform={code}"))
+    # A country's code, from the one letter that tells it from every other
+    # value, and a whole code among others that begin so, each in the case
+    # typed: the program reads a code in any case, and the line must keep it.
+    single = next(code for code in sorted(reforms - NAMED)
+                  if [r for r in reforms if r[0].lower() == code[0].lower()] == [code])
+    for typed, completed in ((single[0], single), (single[0].lower(), single.lower()),
+                             ("gb", "gb"), ("GB", "GB")):
+        Completes(term, prompt, f"weekday --lang=de 2014-09-27 --reform={typed}",
+                  f"weekday --lang=de 2014-09-27 --reform={completed} ",
+                  Answer(weekday, "--lang=de", "2014-09-27", f"--reform={completed.upper()}"))
     Untouched(term, prompt, "weekday dat")
 
 
@@ -221,7 +223,7 @@ def Bash(prefix):
 
 
 def Zsh(prefix):
-    share = os.path.join(prefix, "share", "zsh", "vendor-completions")
+    share = os.path.join(prefix, "share", "zsh", "site-functions")
     check = subprocess.run(["zsh", "-n", os.path.join(share, "_weekday")], capture_output=True,
                            text=True)
     if check.returncode != 0:
@@ -235,6 +237,9 @@ def Zsh(prefix):
         file.write(f"PS1='{prompt}'\n"
                    f"fpath=({share} $fpath)\n"
                    "autoload -Uz compinit && compinit -u -D\n"
+                   # Lower case matching upper case too, as in the settings
+                   # zsh offers a new user: what is typed must still be kept.
+                   "zstyle ':completion:*' matcher-list '' 'm:{a-z}={A-Z}'\n"
                    "unset zle_bracketed_paste\n"
                    # A list that fits on the screen is shown without asking:
                    # by default zsh asks first when it counts more than 100
@@ -257,6 +262,24 @@ def Zsh(prefix):
     print("zsh: parsed; the options, the reforms and the languages listed; files and codes completed")
 
 
+FISH_PROMPT = "fish> "
+
+
+def FishTerminal(env, home):
+    """An interactive fish on a pseudo-terminal, at its first prompt: a
+    plain prompt, no greeting, no suggestions drawn after the cursor."""
+    config = os.path.join(home, ".config", "fish")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "config.fish"), "w", encoding="ascii") as file:
+        file.write(f"function fish_prompt; printf '{FISH_PROMPT}'; end\n"
+                   "function fish_right_prompt; end\n"
+                   "set -g fish_greeting ''\n"
+                   "set -g fish_autosuggestion_enabled 0\n")
+    term = Terminal(["fish", "-i"], env, home)
+    term.WaitFor(lambda lines: lines[0] == FISH_PROMPT.rstrip(), "the first prompt")
+    return term
+
+
 def Fish(prefix):
     weekday = os.path.join(prefix, "bin", "weekday")
     options, reforms = Expected(weekday)
@@ -275,6 +298,13 @@ def Fish(prefix):
             ("weekday --lang ", LANGUAGES),
             ("weekday --lang=", {"--lang=" + code for code in LANGUAGES}),
             ("weekday --reform=", {"--reform=" + value for value in reforms}),
+            # In the case typed: a value that differs in case alone would
+            # take the place of what was typed.
+            ("weekday --reform=gb", {"--reform=gb"}),
+            ("weekday --reform gb", {"gb"}),
+            ("weekday --reform=g", {"--reform=" + v.lower() for v in reforms
+                                    if v.lower().startswith("g")}),
+            ("weekday --reform=G", {"--reform=" + v for v in reforms if v.startswith("G")}),
             ("weekday -", {o.rstrip("=") for o in options}),
             ("weekday -f dat", {"dates-2014.txt"}),
             ("weekday --file=dat", {"--file=dates-2014.txt"}),
@@ -284,23 +314,149 @@ def Fish(prefix):
             offered = Complete(line)
             if offered != expected:
                 Fail(f"fish offers {sorted(offered)} for '{line}', not {sorted(expected)}")
+        # Typed at: Tab after a whole code in lower case keeps it.
+        term = FishTerminal(env, home)
+        try:
+            Completes(term, FISH_PROMPT, "weekday 2014-09-27 --reform=gb",
+                      "weekday 2014-09-27 --reform=gb ",
+                      Answer(weekday, "2014-09-27", "--reform=GB"))
+        finally:
+            term.Close()
     finally:
         shutil.rmtree(home, ignore_errors=True)
-    print("fish: the options, the reforms, the languages and file names offered")
+    print("fish: the options, the reforms, the languages and file names offered; "
+          "a code kept in the case typed")
+
+
+def Overlaid(scratch):
+    """Lays a scratch folder over /usr and over /etc, in this process's own
+    mount namespace: what is written there then goes to a tmpfs that goes
+    with the namespace, and the machine's own files stay as they were."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+
+    def Mount(kind, target, options):
+        if libc.mount(kind.encode(), target.encode(), kind.encode(), 0,
+                      options.encode() if options else None) != 0:
+            Skip(f"cannot mount {kind} on {target}: {os.strerror(ctypes.get_errno())}")
+
+    Mount("tmpfs", scratch, "mode=0755")
+    for top in ("/usr", "/etc"):
+        upper, work = scratch + top, scratch + top + "-work"
+        os.mkdir(upper)
+        os.mkdir(work)
+        Mount("overlay", top, f"lowerdir={top},upperdir={upper},workdir={work}")
+
+
+def Places(prefix, cmake, build):
+    """`cmake --install --prefix PREFIX` as root installs, then each shell as
+    a user starts it, told nothing of where the files are, completes
+    `weekday --ref`, and the line completed runs the program installed.
+    Run in a mount namespace of its own, /usr and /etc overlaid
+    (Overlaid): nothing is left on the machine."""
+    scratch = os.environ["WEEKDAY_SCRATCH"]
+    Overlaid(scratch)
+    install = subprocess.run([cmake, "--install", build, "--prefix", prefix, "--component",
+                              "program"], capture_output=True, text=True)
+    if install.returncode != 0:
+        Fail(f"cmake --install --prefix {prefix}: {install.stdout}{install.stderr}")
+    weekday = os.path.join(prefix, "bin", "weekday")
+    answer = Answer(weekday, "--reform=1582", "1582-10-15")
+    home = os.path.join(scratch, "home")
+    os.mkdir(home)
+    # A login's environment: no XDG_DATA_DIRS, the usual PATH.
+    env = {"HOME": home, "PATH": "/usr/local/bin:/usr/bin:/bin", "TERM": "xterm",
+           "LC_ALL": "C.UTF-8"}
+    typed, run = "weekday --ref", "1582 1582-10-15"
+
+    def Started(argv, prompt):
+        term = Terminal(argv, env, home)
+        term.WaitFor(lambda lines: lines[0] == prompt.rstrip(), f"{argv[0]}'s first prompt")
+        return term
+
+    # Each shell: how it starts, its prompt, the keys that complete, and the
+    # line then (fish puts a space after an option: the value is the next word).
+    shells = []
+    # bash: the .bashrc a new user gets (/etc/skel's), which loads
+    # bash-completion, then a plain prompt.
+    if shutil.which("bash") and os.path.exists("/etc/skel/.bashrc"):
+        with open("/etc/skel/.bashrc", encoding="utf-8") as file:
+            rc = file.read()
+        with open(os.path.join(home, ".bashrc"), "w", encoding="utf-8") as file:
+            file.write(rc + "PS1='bash$ '\nbind 'set enable-bracketed-paste off'\n")
+        shells.append(("bash", lambda: Started(["bash", "-i"], "bash$ "), "bash$ ", "\t",
+                       "weekday --reform="))
+    # zsh: the system's start-up files, and a .zshrc that starts the
+    # completion system as the one zsh offers a new user does.
+    if shutil.which("zsh"):
+        with open(os.path.join(home, ".zshrc"), "w", encoding="ascii") as file:
+            file.write("autoload -Uz compinit\ncompinit\nPS1='zsh> '\nunset zle_bracketed_paste\n")
+        shells.append(("zsh", lambda: Started(["zsh", "-i"], "zsh> "), "zsh> ", "\t\t",
+                       "weekday --reform="))
+    # fish: its own start-up files, a prompt of ours.
+    if shutil.which("fish"):
+        shells.append(("fish", lambda: FishTerminal(env, home), FISH_PROMPT, "\t",
+                       "weekday --reform "))
+    found = []
+    for name, start, prompt, keys, completed in shells:
+        term = start()
+        try:
+            term.Type(typed + keys)
+            term.WaitFor(lambda lines, p=prompt, c=completed: lines[0] == (p + c).rstrip(),
+                         f"{name}: '{typed}' Tab to complete to '{completed}'")
+            term.Type(run + "\r")
+            term.WaitFor(lambda lines, p=prompt: lines[1:3] == [answer, p.rstrip()],
+                         f"{name}: '{completed}{run}' to answer '{answer}'")
+        finally:
+            term.Close()
+        found.append(name)
+    if not found:
+        Skip("no shell here")
+    print(f"installed to {prefix}: {', '.join(found)} found the completions")
+
+
+def InNamespace(prefix, cmake, build):
+    """Runs Places in a mount namespace of its own (as root, or else as
+    root of a user namespace of its own), its tmpfs on a scratch folder
+    made here and removed here."""
+    if shutil.which("unshare") is None:
+        Skip("no unshare(1)")
+    scratch = tempfile.mkdtemp(prefix="weekday-places-")
+    try:
+        unshare = ["unshare", "--mount"] + ([] if os.geteuid() == 0 else ["--map-root-user"])
+        check = subprocess.run(unshare + ["true"], capture_output=True, text=True)
+        if check.returncode != 0:
+            Skip(f"no mount namespace of its own: {check.stderr.strip()}")
+        env = dict(os.environ, WEEKDAY_SCRATCH=scratch)
+        status = subprocess.run(unshare + [sys.executable, __file__, "places-inside", prefix,
+                                           cmake, build], env=env).returncode
+    finally:
+        os.rmdir(scratch)
+    sys.exit(status)
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: completions_test.py bash|zsh|fish PREFIX")
-    shell, prefix = sys.argv[1], os.path.abspath(sys.argv[2])
-    if shutil.which(shell) is None:
-        Skip(f"{shell} is not installed")
-    if shell in ("bash", "zsh"):
+    if len(sys.argv) == 5 and sys.argv[1] in ("places", "places-inside"):
+        # completions_test.py places PREFIX CMAKE BUILD
+        _, mode, prefix, cmake, build = sys.argv
         try:
             import pexpect  # noqa: F401
             import pyte  # noqa: F401
         except ImportError:
             Skip("needs python3-pexpect and python3-pyte for /usr/bin/python3")
+        (Places if mode == "places-inside" else InNamespace)(prefix, cmake, build)
+        return
+    if len(sys.argv) != 3:
+        sys.exit("usage: completions_test.py bash|zsh|fish PREFIX\n"
+                 "       completions_test.py places PREFIX CMAKE BUILD")
+    shell, prefix = sys.argv[1], os.path.abspath(sys.argv[2])
+    if shutil.which(shell) is None:
+        Skip(f"{shell} is not installed")
+    try:
+        import pexpect  # noqa: F401
+        import pyte  # noqa: F401
+    except ImportError:
+        Skip("needs python3-pexpect and python3-pyte for /usr/bin/python3")
     {"bash": Bash, "zsh": Zsh, "fish": Fish}[shell](prefix)
 
 

@@ -7,6 +7,10 @@ Wine's console draws the program's console on that terminal in its own way
 terminal emulator instead, and the rendered screen is compared, row by row,
 with what a person at a Windows console would see: the screen cleared before
 each banner, the farewell held until one key is pressed, exit status 1.
+Names in other languages (Cyrillic, Greek, Latin letters with diacritics)
+show as those letters, in the dialogue's result line, in a one-shot run and
+in a batch whose output is more than one block, and messages on standard
+error show too.
 
 Usage: console_windows_test.py WINE WEEKDAY_EXE, with WINEPREFIX (an existing
 prefix) and WINEDEBUG in the environment. Needs pexpect and pyte.
@@ -14,6 +18,7 @@ prefix) and WINEDEBUG in the environment. Needs pexpect and pyte.
 
 import os
 import sys
+import tempfile
 import time
 
 import pexpect
@@ -52,14 +57,14 @@ def show(lines):
 class Console:
     """weekday.exe on Wine's console, on a terminal rendered by pyte."""
 
-    def __init__(self, wine, exe):
+    def __init__(self, wine, exe, args):
         self.screen = pyte.Screen(COLUMNS, ROWS)
         self.stream = pyte.ByteStream(self.screen)
         self.ended = False
         # The size is set before Wine starts: its console takes it from the
         # terminal, and would assume a very tall one otherwise.
         self.child = pexpect.spawn(
-            wine, [exe], env=dict(os.environ, TERM="xterm"), dimensions=(ROWS, COLUMNS)
+            wine, [exe, *args], env=dict(os.environ, TERM="xterm"), dimensions=(ROWS, COLUMNS)
         )
 
     def pump(self, seconds):
@@ -104,15 +109,20 @@ class Console:
         if self.lines() != farewell:
             raise Failure(f"the screen changed during the key wait\n{show(self.lines())}")
         self.press("x")
+        self.ends(farewell, 1, "after the key")
+
+    def ends(self, expected, status, when):
+        """The program ends, the screen still `expected`, with `status`."""
         self.pump(LIMIT)
         if not self.ended:
-            raise Failure("still running after a key was pressed")
-        if self.lines() != farewell:
-            raise Failure(f"the screen changed after the key\n{show(self.lines())}")
+            raise Failure(f"still running {when}")
+        if self.lines() != expected:
+            raise Failure(f"the screen changed {when}\n{show(self.lines())}")
         self.child.close()
-        if self.child.exitstatus != 1:
+        if self.child.exitstatus != status:
             raise Failure(
-                f"exit status {self.child.exitstatus}, signal {self.child.signalstatus}; expected 1"
+                f"exit status {self.child.exitstatus}, signal {self.child.signalstatus};"
+                f" expected {status}"
             )
 
     def close(self):
@@ -171,19 +181,69 @@ def unreadable_date(console):
     console.key_wait(screen_with({2: BANNER, 4: PROMPT + " today", 7: FAREWELL}))
 
 
+def named_result(console):
+    """With --lang=pl, the result line has the Polish name: "ś" as itself."""
+    console.wait_for(screen_with({2: BANNER, 4: PROMPT}), "the start")
+    console.press("2014 9 24\r")
+    result = {2: BANNER, 4: PROMPT + " 2014 9 24", 7: INDENT + "2014-9-24: środa", 9: QUESTION}
+    console.wait_for(screen_with(result), "the date")
+    console.press("n\r")
+    console.key_wait(screen_with({**result, 9: QUESTION + " n", 12: FAREWELL}))
+
+
+def shows(rows, status):
+    """A run that shows `rows` from the top of the screen and ends by
+    itself with `status`."""
+
+    def case(console):
+        screen = screen_with(dict(enumerate(rows)))
+        console.wait_for(screen, "the output")
+        console.ends(screen, status, "after the output")
+
+    return case
+
+
 def main():
     wine, exe = sys.argv[1:3]
+    folder = tempfile.TemporaryDirectory()
+    # 4,380 lines of "Суббота\n" (15 bytes) to the console: the first 64 KiB
+    # block of output ends inside the "С" of line 4,370, on the screen's row 13.
+    dates = os.path.join(folder.name, "dates.txt")
+    with open(dates, "w", encoding="ascii") as file:
+        file.write("2014-09-27\n" * 4380)
+    cases = (
+        ("two_cycles", [], two_cycles),
+        ("unreadable_date", [], unreadable_date),
+        ("named_result", ["--lang=pl"], named_result),
+        ("cyrillic", ["--lang=ru", "2014-09-27"], shows(["Суббота"], 0)),
+        ("greek", ["--lang=el", "--format=%A %a", "2014-09-27"], shows(["Σάββατο Σαβ"], 0)),
+        ("czech", ["--lang=cs", "--format=%A %a", "2014-09-25"], shows(["Čtvrtek Čt"], 0)),
+        ("hungarian", ["--lang=hu", "2014-09-22"], shows(["hétfő"], 0)),
+        ("batch_blocks", ["--lang=ru", "-f", dates], shows(["Суббота"] * (ROWS - 1), 0)),
+        (
+            "standard_error",
+            ["--lang=xx"],
+            shows(
+                [
+                    "weekday: invalid argument 'xx' for '--lang'",
+                    "Try 'weekday --help' for more information.",
+                ],
+                1,
+            ),
+        ),
+    )
     failed = False
-    for case in (two_cycles, unreadable_date):
-        console = Console(wine, exe)
+    for name, args, case in cases:
+        console = Console(wine, exe, args)
         try:
             case(console)
-            print(f"{case.__name__}: passed")
+            print(f"{name}: passed")
         except Failure as failure:
-            print(f"{case.__name__}: FAILED: {failure}")
+            print(f"{name}: FAILED: {failure}")
             failed = True
         finally:
             console.close()
+    folder.cleanup()
     return 1 if failed else 0
 
 

@@ -15,13 +15,12 @@
 // reader's day (DayFields, from day counts).
 //
 // The batch loop: the whole input, handed over in pieces of many sizes,
-// gives exactly one output line for each input line, each the name the
-// reader gives or an empty line; one message for each bad line; and the exit
-// status 1 exactly when a line that is not blank was bad. With every field
-// in a format, in a language the input picks, each answer is the one-shot's
-// for the reader's day; with both outputs as one place, each message comes
-// right after the answer to its line; when that is not known, both outputs
-// are as when they are apart.
+// gives (after a byte-order mark at its start, skipped) exactly one output line for each input
+// line, each the name the reader gives or an empty line; one message for each bad line; and the
+// exit status 1 exactly when a line that is not blank was bad. With every field in a format, in a
+// language the input picks, each answer is the one-shot's for the reader's day; with both outputs
+// as one place, each message comes right after the answer to its line; when that is not known,
+// both outputs are as when they are apart.
 
 #include <algorithm>
 #include <array>
@@ -433,11 +432,16 @@ std::string_view Trimmed(std::string_view line) {
 // The batch loop on `input` under `reform`, the input handed over in pieces
 // whose sizes turn through a list from `turn` on.
 void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) {
-  // The lines and what each must give: the reader's name, or nothing.
+  // The lines and what each must give: the reader's name, or nothing. A
+  // byte-order mark at the very start is no part of the first line.
+  std::string_view body = input;
+  if (body.starts_with("\xef\xbb\xbf")) {
+    body.remove_prefix(3);
+  }
   std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at < input.size();) {
-    const std::size_t feed = std::min(input.find('\n', at), input.size());
-    lines.push_back(input.substr(at, feed - at));
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t feed = std::min(body.find('\n', at), body.size());
+    lines.push_back(body.substr(at, feed - at));
     at = feed + 1;
   }
   std::string expected;
@@ -465,7 +469,7 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
       const std::size_t count = std::min({size, input.size() - at, pieces[turn++ % pieces.size()]});
       std::memcpy(buffer, input.data() + at, count);
       at += count;
-      return count;
+      return Got{count, 0};
     };
     std::ostringstream outs;
     std::ostringstream errs;
