@@ -428,7 +428,7 @@ std::size_t WordTriple(const char* text, std::uint32_t& year, std::uint32_t& mon
   const std::uint64_t last = rest & (rest - 1);
   const unsigned third = last != 0 ? static_cast<unsigned>(std::countr_zero(last)) / 8
                                    : 8 + static_cast<unsigned>(std::countr_zero(nextends)) / 8;
-  const bool fits = (first - 1 < 4) & (second - first - 2 < 2) & (third - second - 2 < 2);
+  const bool fits = first - 1 < 4 && second - first - 2 < 2 && third - second - 2 < 2;
   if (!fits || text[first] != ' ' || text[second] != ' ' || text[third] != '\n') {
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <numeric>
 
 #include "quote.h"
 
@@ -63,12 +64,12 @@ std::size_t Width(const Piece& piece) {
 
 // "00" to "99", two bytes each.
 constexpr std::array<char, 200> Pairs() {
-  std::array<char, 200> pairs{};
+  std::array<char, 200> table{};
   for (std::size_t i = 0; i < 100; ++i) {
-    pairs.at(2 * i) = static_cast<char>('0' + i / 10);
-    pairs.at(2 * i + 1) = static_cast<char>('0' + i % 10);
+    table.at(2 * i) = static_cast<char>('0' + i / 10);
+    table.at(2 * i + 1) = static_cast<char>('0' + i % 10);
   }
-  return pairs;
+  return table;
 }
 constexpr auto pairs = Pairs();
 
@@ -337,11 +338,11 @@ Fields DayFields(const Format& format, const Day& day, const Reform& reform) {
 }
 
 std::size_t LineBound(const Format& format) {
-  std::size_t bound = 0;
-  for (const Piece& piece : format.pieces) {
-    bound += Width(piece) + sizeof piece.text;  // its field, then its text copied whole
-  }
-  return bound;
+  // Each piece's field, then its text copied whole.
+  return std::accumulate(format.pieces.begin(), format.pieces.end(), std::size_t{0},
+                         [](std::size_t bound, const Piece& piece) {
+                           return bound + Width(piece) + sizeof piece.text;
+                         });
 }
 
 Fields GregorianFields(const Format& format, std::uint32_t year, std::uint32_t month,
@@ -357,10 +358,9 @@ char* WriteDates(char* at, const Format& format, const Slots& slots,
                  std::span<const QuickDate> dates) {
   const std::span<const Piece> pieces(format.pieces);
   const Uses uses = UsesOf(format);
-  for (const QuickDate& date : dates) {
-    at = Write(at, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
-  }
-  return at;
+  return std::accumulate(dates.begin(), dates.end(), at, [&](char* end, const QuickDate& date) {
+    return Write(end, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
+  });
 }
 
 bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const Reform& reform,

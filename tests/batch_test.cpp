@@ -421,8 +421,15 @@ TEST(Batch, MessagesBetweenTheirAnswers) {
     file << input;
   }
   const std::string program = "'" + ProgramCommand()[0] + "' -f '" + path + "'";
-  for (const std::string& command :
-       {program + " 2>&1 | cat > '" + both + "'", program + " > '" + both + "' 2>&1"}) {
+  std::string piped = program;
+  piped += " 2>&1 | cat > '";
+  piped += both;
+  piped += "'";
+  std::string filed = program;
+  filed += " > '";
+  filed += both;
+  filed += "' 2>&1";
+  for (const std::string& command : {piped, filed}) {
     const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): fixed text
     ASSERT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(WEXITSTATUS(status), command.find('|') == std::string::npos ? 1 : 0) << command;

@@ -326,7 +326,6 @@ Format AllFields() {
 // Gregorian day, and gives their fields as the reader's day gives them.
 void CheckDates(std::string_view text, const Day& day, const Reform& reform) {
   static const Format all = AllFields();
-  std::size_t at = 0;
   std::uint32_t values[3] = {};
   bool form = false;
   if (text.size() == 10 && AllDigits(text.substr(0, 4)) && text[4] == '-' &&
@@ -338,6 +337,7 @@ void CheckDates(std::string_view text, const Day& day, const Reform& reform) {
   } else {
     // One to four digits, a space, one or two, a space, one or two.
     form = true;
+    std::size_t at = 0;
     for (std::size_t i = 0; i < 3 && form; ++i) {
       std::size_t end = at;
       while (end < text.size() && Digit(text[end])) {
@@ -349,15 +349,15 @@ void CheckDates(std::string_view text, const Day& day, const Reform& reform) {
       at = end + 1;
     }
   }
-  const bool gregorian = form && day.problem == Problem::none && day.real &&
-                         !BeforeReform(reform, values[0], values[1], values[2]);
+  const bool real = form && day.problem == Problem::none && day.real &&
+                    !BeforeReform(reform, values[0], values[1], values[2]);
   for (const std::string_view after : {std::string_view(""), std::string_view("2014-09-27\n")}) {
     std::string line(text);
     line += '\n';
     line += after;
     std::array<QuickDate, 2> dates{};
     const std::size_t count = CommonDates(line, reform, std::span(dates).first(1));
-    Check(count == (gregorian ? 1 : 0));
+    Check(count == (real ? 1 : 0));
     if (count == 0) {
       continue;
     }
