@@ -474,8 +474,8 @@ int Respond(const Command& command) {
       const auto read = [fd](char* buffer, std::size_t size) {
         return ReadInput(fd, buffer, size);
       };
-      const int status =
-          Batch(read, command.file, command.reform, command.format, *command.language, out, err);
+      const int status = Batch(read, command.file, command.reform, command.format,
+                               *command.language, out, err, OutputPlaces());
       CloseInput(fd);
       return status;
     }

@@ -27,8 +27,18 @@ std::span<const char* const> Arguments(int argc, char* argv[]);
 // makes the stream bad; what it held is dropped.
 std::ostream& ConsoleOutput();
 
-// Standard error, the same way: messages are flushed as each one ends.
+// Standard error, the same way: messages are flushed as each one ends, or,
+// in the batch mode, as the answers are.
 std::ostream& ConsoleError();
+
+// Where standard output and standard error lead. `one`: to the same place,
+// a pipe, a terminal, a device or an open file that both share (`2>&1`),
+// where bytes written through either come out in the order written. `two`:
+// to places known to be apart, whose order between them nobody sees. And
+// `unknown`: two terminals (perhaps one under two names), two openings of
+// one file, or whatever the platform cannot tell.
+enum class Places : unsigned char { one, two, unknown };
+Places OutputPlaces();
 
 // The descriptors the console layer reads and writes.
 constexpr int stdinfd = 0;

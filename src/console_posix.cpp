@@ -22,8 +22,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/kcmp.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -304,6 +309,30 @@ Got ReadInput(int fd, char* buffer, std::size_t size) {
 
 std::size_t WriteSome(int fd, const char* text, std::size_t size) {
   return Transferred(fd, POLLOUT, [&] { return write(fd, text, size); }).count;
+}
+
+Places OutputPlaces() {
+  struct stat out {};
+  struct stat err {};
+  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) {
+    return Places::unknown;
+  }
+  if (out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
+    return isatty(STDOUT_FILENO) == 1 && isatty(STDERR_FILENO) == 1 ? Places::unknown : Places::two;
+  }
+  if (!S_ISREG(out.st_mode)) {
+    return Places::one;  // one pipe, socket, terminal or device
+  }
+  // A file: one place only when both descriptors share its opening, and so
+  // its offset (not so for `>file 2>file`).
+#if defined(__linux__) && defined(SYS_kcmp)
+  const pid_t self = getpid();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the system call's own interface
+  if (syscall(SYS_kcmp, self, self, KCMP_FILE, STDOUT_FILENO, STDERR_FILENO) == 0) {
+    return Places::one;
+  }
+#endif
+  return Places::unknown;
 }
 
 void ClearScreen(std::ostream& out) {

@@ -252,6 +252,10 @@ std::size_t WriteSome(int fd, const char* text, std::size_t size) {
   return Count(_write(fd, text, Chunk(size)));
 }
 
+// Not told apart here: the batch keeps the order of its answers and its
+// messages by writing each message as it comes.
+Places OutputPlaces() { return Places::unknown; }
+
 void ClearScreen(std::ostream& out) {
   if (Output(stdoutfd).console) {
     out.flush();  // what was written before the clearing goes first

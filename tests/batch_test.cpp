@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -372,6 +373,92 @@ TEST(Batch, Files) {
     EXPECT_EQ(run.out, "") << b.err;
     EXPECT_EQ(run.err, b.err);
   }
+}
+
+// Standard output and standard error on one pipe, one file or one terminal:
+// each message stands right after the answer to its line and before the next
+// line's answer, across many blocks of output; apart, each output holds its
+// own lines.
+TEST(Batch, MessagesBetweenTheirAnswers) {
+  const std::string path = Scratch("batch-mixed.txt");
+  const std::string both = Scratch("batch-both.txt");
+  std::string input;
+  std::string answers;
+  std::string messages;
+  std::string together;
+  std::size_t number = 0;  // of the last line added
+  const auto add = [&](std::string_view line, std::string_view answer, std::string_view why,
+                       std::string_view name) {
+    ++number;
+    input += std::string(line) + "\n";
+    answers += answer;
+    together += answer;
+    if (!why.empty()) {
+      const std::string message = "weekday: " + std::string(name) + ":" + std::to_string(number) +
+                                  ": invalid date '" + std::string(line) +
+                                  "': " + std::string(why) + "\n";
+      messages += message;
+      together += message;
+    }
+  };
+  const auto build = [&](std::string_view name, int count) {
+    number = 0;
+    input.clear();
+    answers.clear();
+    messages.clear();
+    together.clear();
+    for (int i = 0; i < count; ++i) {
+      add("2014-09-27", "Saturday\n", "", name);
+      add("2014-02-30", "\n", "no day 30 in February 2014", name);
+      add("2014 9 28", "Sunday\n", "", name);
+      add(i % 2 == 0 ? "nope" : "2014-13-01", "\n", i % 2 == 0 ? "not a date" : "no month 13",
+          name);
+    }
+  };
+  build(path, 12000);
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << input;
+  }
+  const std::string program = "'" + ProgramCommand()[0] + "' -f '" + path + "'";
+  std::string piped = program;
+  piped += " 2>&1 | cat > '";
+  piped += both;
+  piped += "'";
+  std::string filed = program;
+  filed += " > '";
+  filed += both;
+  filed += "' 2>&1";
+  for (const std::string& command : {piped, filed}) {
+    const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): fixed text
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), command.find('|') == std::string::npos ? 1 : 0) << command;
+    std::ifstream file(both, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text == together) << command << ": " << text.size() << " bytes, not "
+                                  << together.size();
+  }
+  const Outcome apart = RunWith({"-f", path});
+  EXPECT_EQ(apart.status, 1);
+  EXPECT_TRUE(apart.out == answers);
+  EXPECT_TRUE(apart.err == messages);
+  static_cast<void>(std::remove(path.c_str()));
+  static_cast<void>(std::remove(both.c_str()));
+
+  // On a terminal, where each line feed arrives as CR LF; the input must fit
+  // in its pipe.
+  build("-", 1000);
+  Terminal term = StartInTerminal(input, {"-f", "-"});
+  std::string shown;
+  for (const char c : together) {
+    shown += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  EXPECT_TRUE(ReadUntil(term, shown.substr(shown.size() - 60)));  // the last line number too
+  EXPECT_EQ(WaitEnd(term), 1 << 8);
+  Collect(term, std::chrono::milliseconds(50));
+  EXPECT_TRUE(term.seen == shown) << term.seen.size() << " bytes, not " << shown.size();
+  Close(term);
 }
 
 // Standard output that cannot be written: a message, exit 1, and no hang
