@@ -119,6 +119,11 @@ std::size_t CommonDates(std::string_view text, const Reform& reform, std::span<Q
 // ("no day 31 in September 2014").
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform);
 
+// The same, written from `at` on, which has room for `explanationbound`
+// bytes; returns the end.
+inline constexpr std::size_t explanationbound = 128;
+char* WriteExplanation(char* at, const Reading& reading, Problem problem, const Reform& reform);
+
 // The same, appended to `text`.
 void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
                        const Reform& reform);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "common_date.h"
 #include "quote.h"
 
 namespace {
@@ -354,13 +355,44 @@ char* WriteFields(char* at, const Format& format, const Slots& slots, const Fiel
   return Write(at, format.pieces, slots, fields);
 }
 
-char* WriteDates(char* at, const Format& format, const Slots& slots,
-                 std::span<const QuickDate> dates) {
+namespace {
+
+// WriteCommonLines for a format that uses the fields `dated`, `ordinal` and
+// `iso` say, known to the compiler, so that a line tests none of them.
+template <bool dated, bool ordinal, bool iso>
+Answered WriteEach(char* at, const char* limit, std::span<const Piece> pieces, const Slots& slots,
+                   std::string_view text, const Reform& reform, std::size_t bound) {
+  constexpr Uses uses{dated, ordinal, iso};
+  const char* next = text.data();
+  const char* end = text.data() + text.size();
+  std::size_t lines = 0;
+  QuickDate date{};
+  while (limit - at >= static_cast<std::ptrdiff_t>(bound) && CommonDate(next, end, reform, date) &&
+         (!ordinal || std::int64_t{date.year} > reform.year)) {
+    at = Write(at, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
+    next += date.size;
+    ++lines;
+  }
+  return Answered{at, lines, static_cast<std::size_t>(next - text.data())};
+}
+
+}  // namespace
+
+Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
+                          std::string_view text, const Reform& reform) {
   const std::span<const Piece> pieces(format.pieces);
-  const Uses uses = UsesOf(format);
-  return std::accumulate(dates.begin(), dates.end(), at, [&](char* end, const QuickDate& date) {
-    return Write(end, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
-  });
+  const std::size_t bound = LineBound(format);
+  if (!format.dated) {
+    return WriteEach<false, false, false>(at, limit, pieces, slots, text, reform, bound);
+  }
+  if (format.iso) {
+    return format.ordinal
+               ? WriteEach<true, true, true>(at, limit, pieces, slots, text, reform, bound)
+               : WriteEach<true, false, true>(at, limit, pieces, slots, text, reform, bound);
+  }
+  return format.ordinal
+             ? WriteEach<true, true, false>(at, limit, pieces, slots, text, reform, bound)
+             : WriteEach<true, false, false>(at, limit, pieces, slots, text, reform, bound);
 }
 
 bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const Reform& reform,

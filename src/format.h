@@ -100,11 +100,20 @@ std::size_t LineBound(const Format& format);
 // on may be stored, beyond the line's end too.
 char* WriteFields(char* at, const Format& format, const Slots& slots, const Fields& fields);
 
-// Writes each of `dates` as WriteFields writes GregorianFields of it, one
-// line after another from `at` on; returns the end. Up to LineBound(format)
-// bytes beyond the last line's start may be stored.
-char* WriteDates(char* at, const Format& format, const Slots& slots,
-                 std::span<const QuickDate> dates);
+// Answers the lines that CommonDates reads (date_reader.h), from the start
+// of `text` on, in the same pass as it reads them, while they come and while
+// an answer has room before `limit` (LineBound(format) bytes): each as
+// WriteFields writes GregorianFields of it, one after another from `at` on.
+// With %j a day of the reform's year or before it stops too, as one whose
+// year may have begun in the Julian calendar. Returns where the answers end,
+// how many lines were answered and how many bytes of `text` they took.
+struct Answered {
+  char* end;
+  std::size_t lines;
+  std::size_t bytes;
+};
+Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
+                          std::string_view text, const Reform& reform);
 
 // Writes `day` by `format` and a line feed to `out`, in `language`'s names.
 // False, with nothing written, when the format needs a real day and `day`
