@@ -30,6 +30,7 @@ struct Run {
   Places places;
   std::size_t prefix = 0;  // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
+  Stamps stamps;
   std::size_t bound;       // the most bytes one answer takes
   bool plain;              // the format is %A alone
   std::size_t number = 0;  // the line's number
@@ -228,16 +229,16 @@ const char* QuickLines(Run& run, const char* next, const char* end) {
     return next;  // every answer is written on its own, the long way
   }
   while (true) {
-    Room(run, run.bound);
     const Answered answered = WriteCommonLines(
-        run.block.data() + run.size, run.block.data() + capacity, run.format, run.slots,
+        run.block.data() + run.size, run.block.data() + capacity, run.format, run.slots, run.stamps,
         std::string_view(next, static_cast<std::size_t>(end - next)), run.reform);
     run.size = static_cast<std::size_t>(answered.end - run.block.data());
     run.number += answered.lines;
     next += answered.bytes;
-    if (capacity - run.size >= run.bound) {
-      return next;  // a line that is none of them: the block had room for its answer
+    if (!answered.full) {
+      return next;
     }
+    Hand(run);
   }
 }
 
@@ -266,11 +267,13 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
           places,
           0,
           MakeSlots(language),
+          {},
           LineBound(format),
           format.pieces.size() == 1 && format.pieces[0].field == 'A' && format.pieces[0].size == 1};
   if (run.bound > capacity) {
     run.line.resize(run.bound);
   }
+  run.stamps = MakeStamps(format, run.slots);
   const std::string prefix = "weekday: " + Escape(name) + ":";
   run.prefix = prefix.size();
   run.message.resize(prefix.size() + messagebound);

@@ -123,8 +123,8 @@ constexpr std::uint64_t taillimits = Limits("0-00-00\n");
 
 // The eleven bytes from `text` on when they are YYYY-MM-DD and a line feed:
 // the year, the month (0..99) and the day (0..99); else false.
-inline bool CommonShape(const char* text, std::uint32_t& year, std::uint32_t& month,
-                        std::uint32_t& day) {
+[[gnu::always_inline]] inline bool CommonShape(const char* text, std::uint32_t& year,
+                                               std::uint32_t& month, std::uint32_t& day) {
   const std::uint64_t head = Eight(text) ^ headshape;
   const std::uint64_t tail = Eight(text + 3) ^ tailshape;
   if (!Fits(head, headlimits) || !Fits(tail, taillimits)) {
@@ -143,8 +143,8 @@ inline bool CommonShape(const char* text, std::uint32_t& year, std::uint32_t& mo
 
 // The weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month
 // and day 0..99) when it is a real Gregorian day under `reform`; else -1.
-inline int GregorianDay(std::uint32_t year, std::uint32_t month, std::uint32_t day,
-                        const Reform& reform) {
+[[gnu::always_inline]] inline int GregorianDay(std::uint32_t year, std::uint32_t month,
+                                               std::uint32_t day, const Reform& reform) {
   if (day - 1 >= lengths[month] && !(month == 2 && day == 29 && IsGregorianLeap(year))) {
     return -1;  // no such month, or no such day in it (day 0 too: day - 1 wraps round)
   }
@@ -187,14 +187,15 @@ inline std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std:
 // at most); the numbers are taken from the digits before each end, the first
 // shifted so that it stands as four digits, the others as two (a space
 // before a single digit counting as none).
-inline std::size_t WordTriple(const char* text, std::uint32_t& year, std::uint32_t& month,
-                              std::uint32_t& day) {
+[[gnu::always_inline]] inline std::size_t WordTriple(const char* text, std::uint32_t& year,
+                                                     std::uint32_t& month, std::uint32_t& day) {
   constexpr std::uint64_t zeros = Pattern("00000000");
   constexpr std::uint64_t high = 0x8080808080808080U;
+  constexpr std::uint64_t limits = Limits("00000000");
   const std::uint64_t low = Eight(text) ^ zeros;  // every digit is now its value
   const std::uint64_t next = Eight(text + 8) ^ zeros;
-  const std::uint64_t lowends = ((low + Limits("00000000")) | low) & high;
-  const std::uint64_t nextends = ((next + Limits("00000000")) | next) & high;
+  const std::uint64_t lowends = ((low + limits) | low) & high;
+  const std::uint64_t nextends = ((next + limits) | next) & high;
   const auto first = static_cast<unsigned>(std::countr_zero(lowends)) / 8;
   const std::uint64_t rest = lowends & (lowends - 1);
   const auto second = static_cast<unsigned>(std::countr_zero(rest)) / 8;

@@ -251,8 +251,31 @@ int CommonWeekday(const char* text, const Reform& reform) {
 
 }  // namespace
 
+namespace {
+
+// Whether `text` has a blank, eight bytes at a time: a word of the text xor
+// a word of spaces (or tabs) has a zero byte exactly where a space (a tab)
+// stands, and a word has a zero byte exactly when the test below sets a high
+// bit (a borrow out of one byte comes only from a zero byte).
+bool HasBlank(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
+  constexpr std::uint64_t high = 0x8080808080808080U;
+  const auto zero = [](std::uint64_t word) { return ((word - ones) & ~word & high) != 0; };
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (zero(word ^ (ones * ' ')) || zero(word ^ (ones * '\t'))) {
+      return true;
+    }
+  }
+  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), IsBlank);
+}
+
+}  // namespace
+
 Reading ReadDate(std::string_view text, bool triple) {
-  if (triple && std::ranges::any_of(text, IsBlank)) {
+  if (triple && HasBlank(text)) {
     return ReadTriple(text);
   }
   return ReadIso(text);

@@ -1,6 +1,7 @@
 #ifndef WEEKDAY_QUOTE_H
 #define WEEKDAY_QUOTE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -89,8 +90,8 @@ inline char* WriteQuoted(char* at, std::string_view text, bool cut = false) {
   *at++ = '\'';
   at = WriteEscaped(at, text.substr(0, cutoff));
   if (cut || text.size() > cutoff) {
-    std::memcpy(at, "...", 3);
-    at += 3;
+    constexpr std::string_view more = "...";
+    at = std::copy(more.begin(), more.end(), at);
   }
   *at++ = '\'';
   return at;

@@ -32,7 +32,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -444,9 +443,10 @@ std::string Escaped(std::string_view text) {
     if (byte >= 0x20 && byte < 0x7f) {
       shown += byte == '\\' ? std::string("\\\\") : std::string(1, c);
     } else {
-      std::array<char, 5> escape{};
-      std::snprintf(escape.data(), escape.size(), "\\x%02x", byte);
-      shown += escape.data();
+      constexpr std::string_view hex = "0123456789abcdef";
+      shown += "\\x";
+      shown += hex[byte / 16];
+      shown += hex[byte % 16];
     }
   }
   return shown;
