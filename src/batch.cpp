@@ -35,6 +35,9 @@ struct Run {
   bool plain;              // the format is %A alone
   std::size_t number = 0;  // the line's number
   bool bad = false;
+  std::array<char, 24> digits{};  // the number of the last line with a message, in decimal
+  std::size_t count = 0;          // how many digits
+  std::size_t numbered = 0;       // that number
   std::vector<char> block = std::vector<char>(capacity);  // the answers not yet handed on
   std::size_t size = 0;
   std::vector<char> line{};                    // an answer longer than the block can take
@@ -85,6 +88,32 @@ constexpr std::size_t messagebound = 24 + invalid.size() + quotedbound + 2 +
                                      std::max({explanationbound, unreal.size(), toolong.size()}) +
                                      1;
 
+// The current line's number in decimal, from `at` on; returns the end. The
+// number of the last message is kept in decimal too: a run of bad lines
+// adds one to it, digit by digit, and any other number is written anew.
+char* LineNumber(Run& run, char* at) {
+  auto& digits = run.digits;
+  if (run.number == run.numbered + 1 && run.numbered != 0) {
+    std::size_t i = run.count;
+    while (i > 0 && digits[i - 1] == '9') {
+      digits[--i] = '0';
+    }
+    if (i == 0) {  // all nines: one digit more
+      digits[run.count++] = '0';
+      digits[0] = '1';
+    } else {
+      ++digits[i - 1];
+    }
+  } else {
+    run.count = static_cast<std::size_t>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), run.number).ptr -
+        digits.data());
+  }
+  run.numbered = run.number;
+  std::memcpy(at, digits.data(), digits.size());
+  return at + run.count;
+}
+
 // Starts the message on the current line: all of it that comes before the
 // reason. Where both outputs lead to one place it is written in the block,
 // right after the answers, else in `message`, after "weekday: NAME:", which
@@ -99,7 +128,7 @@ char* Begin(Run& run, std::string_view text, bool cut) {
     std::memcpy(at, run.message.data(), run.prefix);
     at += run.prefix;
   }
-  at = std::to_chars(at, at + 24, run.number).ptr;
+  at = LineNumber(run, at);
   std::memcpy(at, invalid.data(), invalid.size());
   at = WriteQuoted(at + invalid.size(), text, cut);
   *at++ = ':';

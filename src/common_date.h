@@ -141,6 +141,27 @@ constexpr std::uint64_t taillimits = Limits("0-00-00\n");
   return true;
 }
 
+constexpr std::uint64_t tenshape = Pattern("00-00-00");  // bytes 2..9
+constexpr std::uint64_t tenlimits = Limits("00-00-00");
+
+// The same for the ten bytes from `text` on, YYYY-MM-DD and nothing after
+// them looked at: the year, the month (0..99) and the day (0..99); else false.
+inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month,
+                     std::uint32_t& day) {
+  const std::uint64_t head = Eight(text) ^ headshape;
+  const std::uint64_t tail = Eight(text + 2) ^ tenshape;
+  if (!Fits(head, headlimits) || !Fits(tail, tenlimits)) {
+    return false;
+  }
+  // As in CommonShape; byte 6 of the tail's pairs is the day.
+  const std::uint64_t headpairs = head * 10 + (head >> 8U);
+  const std::uint64_t tailpairs = tail * 10 + (tail >> 8U);
+  year = static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
+  month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);
+  day = static_cast<std::uint32_t>(tailpairs >> 48U & 0xffU);
+  return true;
+}
+
 // The weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month
 // and day 0..99) when it is a real Gregorian day under `reform`; else -1.
 [[gnu::always_inline]] inline int GregorianDay(std::uint32_t year, std::uint32_t month,

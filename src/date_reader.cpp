@@ -239,6 +239,10 @@ static_assert(Fits(Pattern("4-09-27\n") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-2\xb7\n") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-27\r") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-2 \n") ^ tailshape, taillimits));
+static_assert(Fits(Pattern("14-09-27") ^ tenshape, tenlimits));
+static_assert(!Fits(Pattern("14-09-2 ") ^ tenshape, tenlimits));
+static_assert(!Fits(Pattern("14-0:-27") ^ tenshape, tenlimits));
+static_assert(!Fits(Pattern("14+09-27") ^ tenshape, tenlimits));
 
 // The weekday, 0 Sunday .. 6 Saturday, of the eleven bytes from `text` on when they
 // are YYYY-MM-DD and a line feed, naming a real Gregorian day under `reform`; else -1.
@@ -275,6 +279,15 @@ bool HasBlank(std::string_view text) {
 }  // namespace
 
 Reading ReadDate(std::string_view text, bool triple) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  if (text.size() == 10 && TenShape(text.data(), year, month, day)) {
+    // The commonest form, read in a few word operations as the rest would
+    // read it (YYYY-MM-DD, no blank in it).
+    return Read(Form::calendar, static_cast<std::int32_t>(year), static_cast<std::int32_t>(month),
+                static_cast<std::int32_t>(day));
+  }
   if (triple && HasBlank(text)) {
     return ReadTriple(text);
   }
