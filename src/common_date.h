@@ -107,6 +107,13 @@ constexpr bool Fits(std::uint64_t x, std::uint64_t limits) {
   return (((x + limits) | x) & 0x8080808080808080U) == 0;
 }
 
+// Fits of two words at once, in one test: one branch where the two tests
+// would take two, each guessed wrong where the lines' forms change.
+constexpr bool FitBoth(std::uint64_t x, std::uint64_t xlimits, std::uint64_t y,
+                       std::uint64_t ylimits) {
+  return (((x + xlimits) | x | (y + ylimits) | y) & 0x8080808080808080U) == 0;
+}
+
 // The limits that go with a pattern: 0x76 for each '0', 0x7f for each other byte.
 constexpr std::uint64_t Limits(std::string_view text) {
   std::uint64_t value = 0;
@@ -127,7 +134,7 @@ constexpr std::uint64_t taillimits = Limits("0-00-00\n");
                                                std::uint32_t& month, std::uint32_t& day) {
   const std::uint64_t head = Eight(text) ^ headshape;
   const std::uint64_t tail = Eight(text + 3) ^ tailshape;
-  if (!Fits(head, headlimits) || !Fits(tail, taillimits)) {
+  if (!FitBoth(head, headlimits, tail, taillimits)) {
     return false;
   }
   // Every byte is now a digit's value (or 0): each byte of the pairs is ten times its own
@@ -150,7 +157,7 @@ inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month
                      std::uint32_t& day) {
   const std::uint64_t head = Eight(text) ^ headshape;
   const std::uint64_t tail = Eight(text + 2) ^ tenshape;
-  if (!Fits(head, headlimits) || !Fits(tail, tenlimits)) {
+  if (!FitBoth(head, headlimits, tail, tenlimits)) {
     return false;
   }
   // As in CommonShape; byte 6 of the tail's pairs is the day.
@@ -231,10 +238,14 @@ inline std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std:
   const std::uint64_t pairs = digits * 10 + (digits >> 8U);
   year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
   const std::uint64_t monthdigits = low >> (8 * (second - 2));
-  month = static_cast<std::uint32_t>((second - first == 3 ? (monthdigits & 0xffU) * 10 : 0) +
+  // A tens digit counts where the number has two digits (the gap between
+  // the ends is 3, not 2), by a product rather than a branch: the lengths
+  // of the numbers change from line to line, and a branch on them would be
+  // guessed wrong as often as not.
+  month = static_cast<std::uint32_t>((monthdigits & 0xffU) * 10 * (second - first - 2) +
                                      (monthdigits >> 8U & 0xffU));
   const std::uint64_t daydigits = Eight(text + third - 2) ^ zeros;
-  day = static_cast<std::uint32_t>((third - second == 3 ? (daydigits & 0xffU) * 10 : 0) +
+  day = static_cast<std::uint32_t>((daydigits & 0xffU) * 10 * (third - second - 2) +
                                    (daydigits >> 8U & 0xffU));
   return third + 1;
 }

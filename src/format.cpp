@@ -175,7 +175,8 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
   if (!format.ordinal && !format.iso) {
     return fields;
   }
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  // Bitwise, with no branch to be guessed wrong on random years.
+  const bool leap = (year % 4 == 0) & ((year % 100 != 0) | (year % 400 == 0));
   fields.yday = befores[leap ? 1 : 0][month] + static_cast<std::int32_t>(day);
   if (format.iso) {
     // The week that holds the day's Thursday, counted from the year's first:
