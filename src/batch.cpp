@@ -232,9 +232,15 @@ int Marked(const char* begin, std::size_t size) {
 const char* Quick(Run& run, const char* next, const char* end) {
   const auto& weeks = run.weeks;
   while (true) {
-    const std::size_t count = CommonWeekdays(
-        std::string_view(next, static_cast<std::size_t>(end - next)), run.reform, run.weeks);
-    Room(run, slot * count);
+    // As many as the block has room for, so that it goes out full.
+    const std::size_t most = std::min(weeks.size(), (capacity - run.size) / slot);
+    if (most == 0) {
+      Hand(run);
+      continue;
+    }
+    const std::size_t count =
+        CommonWeekdays(std::string_view(next, static_cast<std::size_t>(end - next)), run.reform,
+                       std::span(run.weeks).first(most));
     std::size_t size = run.size;  // a local, so that it stays in a register
     char* block = run.block.data();
     for (std::size_t i = 0; i < count; ++i) {
@@ -244,7 +250,7 @@ const char* Quick(Run& run, const char* next, const char* end) {
     run.size = size;
     run.number += count;
     next += 11 * count;
-    if (count < weeks.size()) {
+    if (count < most) {
       return next;
     }
   }
