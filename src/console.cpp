@@ -11,11 +11,9 @@ namespace {
 
 constexpr std::size_t block = 65536;
 
-// An output descriptor's stream buffer. A write of less than half a block
-// is copied into it; a full buffer, a flush and the end of the program
-// write it out with WriteSome. A larger write goes out as it is, after what
-// is buffered. What cannot be written (the descriptor closed, say) is
-// dropped, and the next flush fails.
+// An output descriptor's stream buffer. A write that fits is one copy; a
+// full buffer, a flush and the end of the program write it out with
+// WriteSome. What cannot be written (the descriptor closed, say) is dropped.
 class BlockOutput final : public std::streambuf {
  public:
   explicit BlockOutput(int fd) : fd_(fd) { Reset(); }
@@ -30,32 +28,12 @@ class BlockOutput final : public std::streambuf {
     if (count <= 0) {
       return 0;
     }
-    if (count < static_cast<std::streamsize>(block / 2)) {
-      if (count <= epptr() - pptr()) {
-        std::memcpy(pptr(), text, static_cast<std::size_t>(count));
-        pbump(static_cast<int>(count));
-        return count;
-      }
-      return std::streambuf::xsputn(text, count);
+    if (count <= epptr() - pptr()) {
+      std::memcpy(pptr(), text, static_cast<std::size_t>(count));
+      pbump(static_cast<int>(count));
+      return count;
     }
-    // Half a block or more: what is buffered goes first, then the text
-    // itself, with no copy. A failure is told at the next flush, as one in
-    // Drain is.
-    if (!Drain()) {
-      failed_ = true;
-      return 0;
-    }
-    auto size = static_cast<std::size_t>(count);
-    while (size > 0) {
-      const std::size_t written = WriteSome(fd_, text, size);
-      if (written == 0) {
-        failed_ = true;
-        break;
-      }
-      text += written;
-      size -= written;
-    }
-    return count - static_cast<std::streamsize>(size);
+    return std::streambuf::xsputn(text, count);
   }
 
   int_type overflow(int_type c) override {
@@ -69,11 +47,7 @@ class BlockOutput final : public std::streambuf {
     return traits_type::not_eof(c);
   }
 
-  int sync() override {
-    const bool failed = failed_;
-    failed_ = false;
-    return Drain() && !failed ? 0 : -1;
-  }
+  int sync() override { return Drain() ? 0 : -1; }
 
  private:
   void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
@@ -94,7 +68,6 @@ class BlockOutput final : public std::streambuf {
   }
 
   int fd_;
-  bool failed_ = false;  // a write of a text not buffered failed
   std::array<char, block> buffer_{};
 };
 

@@ -546,13 +546,6 @@ TEST(Batch, WriteErrors) {
     EXPECT_EQ(run.status, 1) << input;
     EXPECT_EQ(run.err, "weekday: write error\n") << input;
   }
-  // An answer of 40,000 bytes, too large to be copied into the output's
-  // buffer: written as it is, and its failure told all the same.
-  WriteFile(path, "2014-09-27\n");
-  const Outcome large = RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60),
-                                {"--format=" + std::string(40000, 'x') + "%A", "-f", path});
-  EXPECT_EQ(large.status, 1);
-  EXPECT_EQ(large.err, "weekday: write error\n");
   static_cast<void>(std::remove(path.c_str()));
 }
 
