@@ -73,7 +73,7 @@ constexpr std::array<std::uint32_t, 100> Lengths() {
   }
   return table;
 }
-inline constexpr auto lengths = Lengths();
+inline constexpr auto monthdays = Lengths();
 
 // Eight bytes from `text` on, the first the lowest, whatever the machine's
 // byte order.
@@ -173,7 +173,7 @@ inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month
 // and day 0..99) when it is a real Gregorian day under `reform`; else -1.
 [[gnu::always_inline]] inline int GregorianDay(std::uint32_t year, std::uint32_t month,
                                                std::uint32_t day, const Reform& reform) {
-  if (day - 1 >= lengths[month] && !(month == 2 && day == 29 && IsGregorianLeap(year))) {
+  if (day - 1 >= monthdays[month] && !(month == 2 && day == 29 && IsGregorianLeap(year))) {
     return -1;  // no such month, or no such day in it (day 0 too: day - 1 wraps round)
   }
   if (std::int64_t{year} <= reform.year &&

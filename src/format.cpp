@@ -128,8 +128,8 @@ Shown InForce(std::int64_t days, const Reform& reform) {
   std::int64_t january = DaysFromGregorian(date.year, 1, 1);
   if (january < reform.first) {
     // The year began in the Julian calendar, or in the days it skipped.
-    const std::int64_t julian = DaysFromJulian(date.year, 1, 1);
-    january = julian < reform.first ? julian : reform.first;
+    const std::int64_t old = DaysFromJulian(date.year, 1, 1);
+    january = old < reform.first ? old : reform.first;
   }
   return {date, january};
 }
@@ -176,7 +176,10 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
     return fields;
   }
   // Bitwise, with no branch to be guessed wrong on random years.
-  const bool leap = (year % 4 == 0) & ((year % 100 != 0) | (year % 400 == 0));
+  const unsigned four = year % 4 == 0 ? 1U : 0U;
+  const unsigned hundred = year % 100 != 0 ? 1U : 0U;
+  const unsigned fourhundred = year % 400 == 0 ? 1U : 0U;
+  const bool leap = (four & (hundred | fourhundred)) != 0;
   fields.yday = befores[leap ? 1 : 0][month] + static_cast<std::int32_t>(day);
   if (format.iso) {
     // The week that holds the day's Thursday, counted from the year's first:
@@ -201,10 +204,12 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
   switch (field) {
     case 'A':
       std::memcpy(at, slots.full[week].data(), slot);
-      return at + slots.fullsizes[week];
+      at += slots.fullsizes[week];
+      return at;
     case 'a':
       std::memcpy(at, slots.abbreviated[week].data(), slot);
-      return at + slots.abbreviatedsizes[week];
+      at += slots.abbreviatedsizes[week];
+      return at;
     case 'u':
       *at = static_cast<char>('0' + (week == 0 ? 7 : week));
       return at + 1;
@@ -357,8 +362,9 @@ Stamps MakeStamps(const Format& format, const Slots& slots) {
     char* at = line.data();
     std::uint8_t seen = 0;
     for (const Piece& piece : format.pieces) {
-      const std::size_t kind = piece.field == 0 ? stamped.npos : stamped.find(piece.field);
-      if (kind != stamped.npos) {
+      const std::size_t kind =
+          piece.field == 0 ? std::string_view::npos : stamped.find(piece.field);
+      if (kind != std::string_view::npos) {
         const auto bit = static_cast<std::uint8_t>(1U << kind);
         if ((seen & bit) != 0) {
           return Stamps{};
