@@ -128,45 +128,42 @@ constexpr std::uint64_t headlimits = Limits("0000-00-");
 constexpr std::uint64_t tailshape = Pattern("0-00-00\n");  // bytes 3..10
 constexpr std::uint64_t taillimits = Limits("0-00-00\n");
 
-// The eleven bytes from `text` on when they are YYYY-MM-DD and a line feed:
-// the year, the month (0..99) and the day (0..99); else false.
-[[gnu::always_inline]] inline bool CommonShape(const char* text, std::uint32_t& year,
-                                               std::uint32_t& month, std::uint32_t& day) {
+// YYYY-MM-DD from `text` on, its last eight bytes from `text + from` on
+// matching `shape` and `limits` (a pattern of Pattern and Limits): the year,
+// the month (0..99) and the day (0..99); else false.
+[[gnu::always_inline]] inline bool IsoShape(const char* text, std::size_t from, std::uint64_t shape,
+                                            std::uint64_t limits, std::uint32_t& year,
+                                            std::uint32_t& month, std::uint32_t& day) {
   const std::uint64_t head = Eight(text) ^ headshape;
-  const std::uint64_t tail = Eight(text + 3) ^ tailshape;
-  if (!FitBoth(head, headlimits, tail, taillimits)) {
+  const std::uint64_t tail = Eight(text + from) ^ shape;
+  if (!FitBoth(head, headlimits, tail, limits)) {
     return false;
   }
   // Every byte is now a digit's value (or 0): each byte of the pairs is ten times its own
   // plus the next, the value of two digits. Bytes 0 and 2 of the head's pairs are the
-  // year's two halves, byte 5 the month; byte 5 of the tail's pairs is the day.
+  // year's two halves, byte 5 the month; byte 8 - from of the tail's pairs is the day.
   const std::uint64_t headpairs = head * 10 + (head >> 8U);
   const std::uint64_t tailpairs = tail * 10 + (tail >> 8U);
   year = static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
   month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);
-  day = static_cast<std::uint32_t>(tailpairs >> 40U & 0xffU);
+  day = static_cast<std::uint32_t>(tailpairs >> (8 * (8 - from)) & 0xffU);
   return true;
+}
+
+// The eleven bytes from `text` on when they are YYYY-MM-DD and a line feed.
+[[gnu::always_inline]] inline bool CommonShape(const char* text, std::uint32_t& year,
+                                               std::uint32_t& month, std::uint32_t& day) {
+  return IsoShape(text, 3, tailshape, taillimits, year, month, day);
 }
 
 constexpr std::uint64_t tenshape = Pattern("00-00-00");  // bytes 2..9
 constexpr std::uint64_t tenlimits = Limits("00-00-00");
 
-// The same for the ten bytes from `text` on, YYYY-MM-DD and nothing after
-// them looked at: the year, the month (0..99) and the day (0..99); else false.
+// The ten bytes from `text` on when they are YYYY-MM-DD, nothing after them
+// looked at.
 inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month,
                      std::uint32_t& day) {
-  const std::uint64_t head = Eight(text) ^ headshape;
-  const std::uint64_t tail = Eight(text + 2) ^ tenshape;
-  if (!FitBoth(head, headlimits, tail, tenlimits)) {
-    return false;
-  }
-  // As in CommonShape; byte 6 of the tail's pairs is the day.
-  const std::uint64_t headpairs = head * 10 + (head >> 8U);
-  const std::uint64_t tailpairs = tail * 10 + (tail >> 8U);
-  year = static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
-  month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);
-  day = static_cast<std::uint32_t>(tailpairs >> 48U & 0xffU);
-  return true;
+  return IsoShape(text, 2, tenshape, tenlimits, year, month, day);
 }
 
 // The weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month
