@@ -8,6 +8,7 @@
 
 #include "date_reader.h"
 #include "quote.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -45,12 +46,11 @@ void Line(Run& run, std::string_view line) {
     run.out.sputc('\n');
     return;
   }
-  const Reading reading = ReadDate(line, true);
-  const Day day = Resolve(reading, run.reform);
-  if (day.problem != Problem::none) {
+  const Answer answer = ReadText(line, true, run.reform, run.language);
+  if (!answer.why.empty()) {
     run.out.sputc('\n');
-    Complain(run, line, false, Explain(reading, day.problem, run.reform));
-  } else if (!WriteDay(run.out, run.format, day, run.reform, run.language)) {
+    Complain(run, line, false, answer.why);
+  } else if (!WriteDay(run.out, run.format, answer.day, run.reform, run.language)) {
     run.out.sputc('\n');
     Complain(run, line, false, "not a real day, so it has no date fields");
   }

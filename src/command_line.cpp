@@ -13,6 +13,7 @@
 #include "number.h"
 #include "quote.h"
 #include "reforms.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -242,6 +243,39 @@ std::string CheckGrid(const Command& command, bool list, bool batch) {
   return command.formatted ? "option '--format'" + with : std::string();
 }
 
+// Several operands by the dialogue's rule, YEAR MONTH DAY, each a number
+// and the whole argument: their day, unchecked, into `day`. An empty message
+// when they are three such numbers; else what is wrong with them.
+std::string Triple(std::span<const std::string_view> operands, const Reform& reform, Day& day) {
+  constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
+  const std::size_t count = operands.size();
+  if (count > what.size()) {
+    return "extra operand " + Quote(operands[what.size()]);
+  }
+  std::array<std::int32_t, 3> values{};
+  // An ISO date and more (not a number, which is a year): a good date is
+  // followed by an extra operand, a bad one is reported for its own fault.
+  if (const Reading reading = ReadDate(operands[0], false);
+      !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
+    const Problem problem = Resolve(reading, reform).problem;
+    if (problem == Problem::none) {
+      return "extra operand " + Quote(operands[1]);
+    }
+    return "invalid date " + Quote(operands[0]) + ": " + Explain(reading, problem, reform);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!ParseNumber(operands[i], values.at(i))) {
+      return "invalid " + std::string(what.at(i)) + " " + Quote(operands[i]);
+    }
+  }
+  if (count < what.size()) {
+    return "missing " + std::string(what.at(count)) + " after " + Quote(operands[count - 1]);
+  }
+  day = Resolve(Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]},
+                reform);
+  return {};
+}
+
 }  // namespace
 
 Command ParseCommandLine(std::span<const char* const> args) {
@@ -370,10 +404,6 @@ Command ParseCommandLine(std::span<const char* const> args) {
     command.mode = Mode::batch;
     return command;
   }
-  constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
-  if (operands.size() > what.size()) {
-    return Error("extra operand " + Quote(operands[what.size()]));
-  }
   const std::size_t count = operands.size();
   if (count == 0) {
     if (command.formatted) {
@@ -381,52 +411,44 @@ Command ParseCommandLine(std::span<const char* const> args) {
     }
     return command;
   }
-  std::array<std::int32_t, 3> values{};
-  if (count == 1) {
-    // One operand is read as a line of the batch is: blanks around it
-    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
-    // taken as the three operands would be.
-    const std::string_view text = Unblanked(operands[0]);
-    command.reading = ReadDate(text, true);
-    // A lone number that no basic form fits is the start of three numbers.
-    const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
-    if (command.reading.problem != Problem::none && !basic && ParseNumber(text, values[0])) {
-      return Error("missing month after " + Quote(operands[0]));
-    }
-  } else {
-    // An ISO date and more (not a number, which is a year): a good date is
-    // followed by an extra operand, a bad one is reported for its own fault.
-    if (const Reading reading = ReadDate(operands[0], false);
-        !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
-      const Problem problem = Resolve(reading, command.reform).problem;
-      if (problem == Problem::none) {
-        return Error("extra operand " + Quote(operands[1]));
-      }
-      return Error("invalid date " + Quote(operands[0]) + ": " +
-                   Explain(reading, problem, command.reform));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!ParseNumber(operands[i], values[i])) {
-        return Error("invalid " + std::string(what[i]) + " " + Quote(operands[i]));
-      }
-    }
-    if (count < what.size()) {
-      return Error("missing " + std::string(what[count]) + " after " + Quote(operands[count - 1]));
-    }
-    command.reading =
-        Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]};
-  }
-  const Day day = Resolve(command.reading, command.reform);
   std::string given(operands[0]);
   for (std::size_t i = 1; i < count; ++i) {
     given += ' ';
     given += operands[i];
   }
-  if (day.problem != Problem::none) {
-    return Error("invalid date " + Quote(given) + ": " +
-                 Explain(command.reading, day.problem, command.reform));
+  Answer answer;
+  if (count == 1) {
+    // One operand is read as a line of the batch is: blanks around it
+    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
+    // taken as the three operands would be.
+    const std::string_view text = Unblanked(operands[0]);
+    answer = ReadText(text, true, command.reform, *command.language);
+    // A lone number that no basic form fits is the start of three numbers.
+    const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
+    if (std::int32_t value = 0; answer.plain && !basic && ParseNumber(text, value)) {
+      return Error("missing month after " + Quote(operands[0]));
+    }
+  } else {
+    // Several operands are one text, joined by blanks, unless they are
+    // numbers: three of them are the dialogue's.
+    std::int32_t value = 0;
+    const bool numbers = std::ranges::all_of(
+        operands, [&value](std::string_view o) { return ParseNumber(o, value); });
+    if (!numbers) {
+      answer = ReadText(given, false, command.reform, *command.language);
+    }
+    if (numbers || answer.plain) {
+      if (std::string message = Triple(operands, command.reform, answer.day); !message.empty()) {
+        return Error(std::move(message));
+      }
+      answer.why.clear();
+    }
   }
-  if (command.format.dated && !day.real) {
+  if (!answer.why.empty()) {
+    return Error("invalid date " + Quote(given) + ": " + answer.why);
+  }
+  command.day = answer.day;
+  if (command.format.dated && !command.day.real) {
     return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
   command.mode = Mode::oneshot;
@@ -438,8 +460,7 @@ int Respond(const Command& command) {
   std::ostream& err = ConsoleError();
   switch (command.mode) {
     case Mode::oneshot: {
-      const Day day = Resolve(command.reading, command.reform);
-      WriteDay(*out.rdbuf(), command.format, day, command.reform, *command.language);
+      WriteDay(*out.rdbuf(), command.format, command.day, command.reform, *command.language);
       break;
     }
     case Mode::batch: {

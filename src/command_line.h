@@ -30,7 +30,7 @@ struct Command {
   bool formatted = false;  // --format was given
   const Language* language = &English();
   std::string file;     // for Mode::batch
-  Reading reading;      // for Mode::oneshot: the date as read
+  Day day;              // for Mode::oneshot: the day read
   std::string message;  // for Mode::error: what was wrong, in one line
   Grid grid;            // for Mode::grid
 };

@@ -148,7 +148,7 @@ const std::vector<Bad> bads = {
      "no such day: the calendar went from +2147439551-10-30 to +2147483647-12-31"},
     {"2147483648-01-01", "", "year out of range"},
     {"-2147483649-01-01", "", "year out of range"},
-    {"2014-09-27T10:00", "", "text after the date"},
+    {"2014-09-27T10:00x", "", "text after the date"},
     {"2014-W39-6x", "", "text after the date"},
     {"2014W3961", "", "text after the date"},
     {"2015W537x", "", "text after the date"},  // a basic week date, then more
@@ -164,7 +164,7 @@ const std::vector<Bad> bads = {
     {"2014--09-27", "", "not a date"},
     {"+-09-27", "", "not a date"},  // a sign needs a year
     {"2014-+9-27", "", "not a date"},
-    {"2014/09/27", "", "not a date"},
+    {"2014/09-27", "", "not a date"},
     {"2014\\09\\27", "", "not a date"},  // shown with its backslashes doubled
     {"2014-09/27", "", "not a date"},
     {"2014-W9-6", "", "not a date"},

@@ -11,7 +11,8 @@
 //
 // The batch loop: the whole input, handed over in pieces of many sizes,
 // gives exactly one output line for each input line, each the name the
-// reader gives or an empty line; one message for each bad line; and the exit
+// reader of words (text_reader.h, which ReadDate's answers go through
+// unchanged) gives or an empty line; one message for each bad line; and the exit
 // status 1 exactly when a line that is not blank was bad.
 
 #include <algorithm>
@@ -35,6 +36,7 @@
 #include "date_reader.h"
 #include "format.h"
 #include "names.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -328,6 +330,13 @@ void CheckText(std::string_view text) {
     if (day.problem == Problem::none) {
       Check(std::find(bad.begin(), bad.end(), text) == bad.end());
     }
+    // The reader of words, in front of it, gives the same answer wherever it
+    // does; it is total over any bytes, here and in the batch below.
+    const Answer answer = ReadText(text, true, *reform, English());
+    if (day.problem == Problem::none) {
+      Check(answer.why.empty() && answer.day.week == day.week && answer.day.real == day.real &&
+            (!day.real || answer.day.days == day.days));
+    }
     // The quick path: the text and a line feed, as a batch line.
     std::string line(text);
     line += '\n';
@@ -376,9 +385,9 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     if (line.size() > longest) {
       ++bads;
     } else if (!text.empty()) {
-      const Day day = Resolve(ReadDate(text, true), reform);
-      if (day.problem == Problem::none) {
-        expected += English().full[static_cast<std::size_t>(day.week)];
+      const Answer answer = ReadText(text, true, reform, English());
+      if (answer.why.empty()) {
+        expected += English().full[static_cast<std::size_t>(answer.day.week)];
       } else {
         ++bads;
       }
@@ -412,6 +421,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view text : bad) {
       for (const Reform* reform : reforms) {
         Check(Resolve(ReadDate(text, true), *reform).problem != Problem::none);
+        Check(!ReadText(text, true, *reform, English()).why.empty());
       }
     }
     return true;

@@ -1,0 +1,154 @@
+#include "words.h"
+
+#include <algorithm>
+
+namespace {
+
+#include "name_keys.h"
+
+// The words that English has beside its names, folded and sorted by their
+// bytes; English is read whatever the language.
+struct Extra {
+  std::string_view text;
+  Meaning meaning;
+};
+
+constexpr Meaning Particle() { return Meaning{WordKind::particle, -1, 0, 0}; }
+constexpr Meaning Zone() { return Meaning{WordKind::zone, -1, 0, 0}; }
+
+// clang-format off
+constexpr std::array<Extra, 53> extras{{
+    {"acdt", Zone()}, {"acst", Zone()}, {"aedt", Zone()}, {"aest", Zone()},
+    {"akdt", Zone()}, {"akst", Zone()},
+    {"am", Meaning{WordKind::meridiem, -1, 0, 0}},
+    {"awst", Zone()}, {"bst", Zone()}, {"cat", Zone()}, {"cdt", Zone()}, {"cest", Zone()},
+    {"cet", Zone()}, {"cst", Zone()}, {"eat", Zone()}, {"edt", Zone()}, {"eest", Zone()},
+    {"eet", Zone()}, {"est", Zone()}, {"gmt", Zone()}, {"hdt", Zone()}, {"hkt", Zone()},
+    {"hst", Zone()}, {"idt", Zone()}, {"ist", Zone()}, {"jst", Zone()}, {"kst", Zone()},
+    {"mdt", Zone()}, {"msk", Zone()}, {"mst", Zone()}, {"ndt", Zone()}, {"nst", Zone()},
+    {"nzdt", Zone()}, {"nzst", Zone()},
+    {"of", Particle()},
+    {"pdt", Zone()}, {"pkt", Zone()},
+    {"pm", Meaning{WordKind::meridiem, -1, 0, 12}},
+    {"pst", Zone()}, {"sast", Zone()},
+    {"sept", Meaning{WordKind::name, -1, 9, 0}},
+    {"sst", Zone()},
+    {"the", Particle()},
+    {"today", Meaning{WordKind::relative, -1, 0, 0}},
+    {"tomorrow", Meaning{WordKind::relative, -1, 0, 1}},
+    {"ut", Zone()}, {"utc", Zone()}, {"wat", Zone()}, {"west", Zone()}, {"wet", Zone()},
+    {"wib", Zone()},
+    {"yesterday", Meaning{WordKind::relative, -1, 0, -1}},
+    {"z", Zone()},
+}};
+// clang-format on
+
+template <typename Rows, typename Text>
+constexpr bool Sorted(const Rows& rows, Text text) {
+  return std::ranges::adjacent_find(rows, [&text](const auto& a, const auto& b) {
+           return text(a) >= text(b);
+         }) == rows.end();
+}
+static_assert(Sorted(extras, [](const Extra& e) { return e.text; }));
+static_assert(languagekeys.size() == languages.size());
+static_assert(std::ranges::all_of(languagekeys, [](const LanguageKeys& l) {
+  return Sorted(l.keys, [](const NameKey& k) { return k.text; }) &&
+         Sorted(l.particles, [](std::string_view p) { return p; });
+}));
+
+// The row of `rows` whose text is `word`, or null.
+template <typename Rows, typename Text>
+constexpr auto Find(const Rows& rows, std::string_view word, Text text) -> decltype(&rows[0]) {
+  const auto found = std::ranges::lower_bound(rows, word, {}, text);
+  return found != rows.end() && text(*found) == word ? &*found : nullptr;
+}
+
+constexpr std::string_view KeyText(const NameKey& key) { return key.text; }
+constexpr std::string_view Self(std::string_view text) { return text; }
+
+// Every name of the names table folds to a key of its language that names
+// its weekday or its month (a name of several words by its last word, the
+// words before it that language's particles, padding blanks left out): the
+// fold that reads a word at run time is the one that made the keys.
+constexpr bool Finds(const LanguageKeys& keys, std::string_view name, int weekday, int month) {
+  while (name.ends_with("\xc2\xa0") || name.ends_with(' ')) {
+    name.remove_suffix(name.back() == ' ' ? 1 : 2);
+  }
+  const std::size_t space = name.rfind(' ');
+  if (space != std::string_view::npos) {
+    Folded folded{};
+    const std::size_t size = Fold(name.substr(0, space), folded);
+    if (Find(keys.particles, std::string_view(folded.data(), size), Self) == nullptr) {
+      return false;
+    }
+    name.remove_prefix(space + 1);
+  }
+  Folded folded{};
+  const std::size_t size = Fold(name, folded);
+  const NameKey* key = Find(keys.keys, std::string_view(folded.data(), size), KeyText);
+  return key != nullptr && (weekday < 0 || key->weekday == weekday) &&
+         (month == 0 || key->month == month);
+}
+
+constexpr bool FoldsAsTheKeys() {
+  for (std::size_t l = 0; l < languages.size(); ++l) {
+    const Language& language = languages.at(l);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const int day = static_cast<int>(i);
+      if (!Finds(languagekeys.at(l), language.full.at(i), day, 0) ||
+          !Finds(languagekeys.at(l), language.abbreviated.at(i), day, 0)) {
+        return false;
+      }
+    }
+    for (std::size_t i = 0; i < 12; ++i) {
+      const int month = static_cast<int>(i) + 1;
+      for (const auto* names :
+           {&language.month, &language.shortmonth, &language.datemonth, &language.shortdatemonth}) {
+        if (!Finds(languagekeys.at(l), names->at(i), -1, month)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(FoldsAsTheKeys());
+
+// A few letters of each alphabet, in capitals and not.
+constexpr bool Same(std::string_view a, std::string_view b) {
+  Folded x{};
+  Folded y{};
+  const std::size_t size = Fold(a, x);
+  return size == Fold(b, y) && std::string_view(x.data(), size) == std::string_view(y.data(), size);
+}
+static_assert(Same("SEPT.", "sept") && Same("M\xc3\x84RZ", "m\xc3\xa4rz"));  // MÄRZ
+static_assert(Same("WRZE\xc5\x9aNIA", "wrze\xc5\x9bnia"));                   // WRZEŚNIA
+static_assert(
+    Same("\xce\xa3\xce\x95\xce\xa0\xce\xa4\xce\x95\xce\x9c\xce\x92\xce\xa1\xce\x99\xce\x9f"
+         "\xce\xa3",
+         "\xcf\x83\xce\xb5\xcf\x80\xcf\x84\xce\xad\xce\xbc\xce\xb2\xcf\x81\xce\xb9\xce\xbf"
+         "\xcf\x82"));  // ΣΕΠΤΕΜΒΡΙΟΣ, σεπτέμβριος
+static_assert(
+    Same("\xd0\xa1\xd0\x95\xd0\x9d\xd0\xa2\xd0\xaf\xd0\x91\xd0\xa0\xd0\xaf",
+         "\xd1\x81\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8f\xd0\xb1\xd1\x80\xd1\x8f"));  // СЕНТЯБРЯ
+static_assert(!Same("\xc3\x9f", "ss") && !Same("sep", "sept"));
+
+}  // namespace
+
+Meaning Classify(std::string_view folded, const Language& language) {
+  if (const Extra* extra = Find(extras, folded, [](const Extra& e) { return e.text; })) {
+    return extra->meaning;
+  }
+  Meaning meaning;
+  const auto index = static_cast<std::size_t>(&language - languages.data());
+  for (const LanguageKeys* keys : {&languagekeys[0], &languagekeys.at(index)}) {
+    if (const NameKey* key = Find(keys->keys, folded, KeyText)) {
+      meaning.kind = WordKind::name;
+      meaning.weekday = std::max(meaning.weekday, key->weekday);
+      meaning.month = std::max(meaning.month, key->month);
+    } else if (meaning.kind == WordKind::unknown && Find(keys->particles, folded, Self)) {
+      meaning.kind = WordKind::particle;
+    }
+  }
+  return meaning;
+}
