@@ -283,24 +283,26 @@ class Scoped {
   const char* name_;
 };
 
-// Today from the interposed build's clock: 1411860600 is 2014-09-27 23:30
-// UTC, and already 2014-09-28 two hours east.
+// Today from the interposed build's clock: 1412119800 is 2014-09-30 23:30
+// UTC, and already 2014-10-01 two hours east.
 TEST(TextReader, TodayYesterdayTomorrowInTheLocalZone) {
   const Scoped command("WEEKDAY_COMMAND", WEEKDAY_INTERPOSED);
-  const Scoped now("WEEKDAY_NOW", "1411860600");
-  for (const auto& [tz, today] : {std::pair{"UTC0", 27}, std::pair{"EAST-2", 28}}) {
-    const Scoped zone("TZ", tz);
-    const std::string day = std::to_string(today);
+  const Scoped now("WEEKDAY_NOW", "1412119800");
+  const struct {
+    const char* tz;
+    std::string days;  // yesterday, today, tomorrow
+  } zones[] = {{"UTC0", "2014-09-29\n2014-09-30\n2014-10-01\n"},
+               {"EAST-2", "2014-09-30\n2014-10-01\n2014-10-02\n"}};
+  for (const auto& zone : zones) {
+    const Scoped tz("TZ", zone.tz);
     const Outcome run =
-        RunWith({"--format=%F", "-f", "-"}, "today\nyesterday\nTOMORROW\ntoday 2014\n");
-    EXPECT_EQ(run.out, "2014-09-" + day + "\n2014-09-" + std::to_string(today - 1) + "\n2014-09-" +
-                           std::to_string(today + 1) + "\n\n")
-        << tz;
+        RunWith({"--format=%F", "-f", "-"}, "yesterday\ntoday\nTOMORROW\ntoday 2014\n");
+    EXPECT_EQ(run.out, zone.days + "\n") << zone.tz;
     EXPECT_NE(run.err.find("-:4: invalid date 'today 2014': 'today' stands alone"),
               std::string::npos)
         << run.err;
     const Outcome grid = RunWith({"-m", "tomorrow"});
-    EXPECT_NE(grid.out.find("September 2014"), std::string::npos) << tz << grid.out;
+    EXPECT_NE(grid.out.find("October 2014"), std::string::npos) << zone.tz << grid.out;
   }
 }
 
