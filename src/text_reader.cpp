@@ -73,6 +73,7 @@ struct Word {
   Reading reading;         // an ISO date's
   std::int32_t hour = 0;   // a time's
   bool zoned = false;      // a time with its zone written on to it: "10:15Z"
+  bool halfdot = false;    // a time with a dot written after it, before its half
 };
 
 // The words of a text, or why it has none that fit.
@@ -93,7 +94,7 @@ Answer Fail(std::string why, bool plain = false) {
 // The time at `at`: h:mm[:ss[(.|,)f...]], or with `basic` after an ISO
 // date's 'T' hhmm[ss[(.|,)f...]] too, then a 'Z' or an offset written on to
 // it. Moves `at` past it; an empty reason when it is good.
-std::string ReadClock(std::string_view text, std::size_t& at, bool basic, Word& word) {
+std::string ReadClock(std::string_view text, std::size_t& at, bool basic, char mark, Word& word) {
   const std::size_t start = at;
   const auto bad = [&] {
     std::size_t end = at;
@@ -118,7 +119,7 @@ std::string ReadClock(std::string_view text, std::size_t& at, bool basic, Word& 
     fields[0] = ValueOf(text.substr(at, lead));
     at += lead;
     count = 1;
-    while (count < 3 && at < text.size() && text[at] == ':') {
+    while (count < 3 && at < text.size() && text[at] == mark) {
       if (DigitsAt(text, at + 1) != 2) {
         at += 1;
         return bad();
@@ -130,11 +131,11 @@ std::string ReadClock(std::string_view text, std::size_t& at, bool basic, Word& 
       return bad();
     }
   }
-  if (count == 3 && at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
+  if (count == 3 && at + 1 < text.size() && ((text[at] == '.' && mark != '.') || text[at] == ',') &&
       IsDigit(text[at + 1])) {
     at += 1 + DigitsAt(text, at + 1);
   }
-  if (at < text.size() && (IsDigit(text[at]) || text[at] == ':')) {
+  if (at < text.size() && (IsDigit(text[at]) || text[at] == mark)) {
     return bad();
   }
   if (fields[0] > 23) {
@@ -191,12 +192,15 @@ Words Split(std::string_view text, const Language& language) {
     words.plain = plain;
     return words;
   };
-  bool timed = false;  // a time has come: a sign from now on starts its zone
+  bool timed = false;   // a time has come: a sign from now on starts its zone
+  bool yeared = false;  // a number of three digits or more has come
+  const LanguageKeys& layout = KeysOf(language);
   while (at < text.size()) {
     if (const std::size_t blank = BlankAt(text, at); blank > 0) {
       at += blank;
       continue;
     }
+    timed = timed || (words.count > 0 && words.list.at(words.count - 1).kind == Kind::time);
     if (words.count == words.list.size()) {
       return stop("too many words", false);
     }
@@ -213,7 +217,6 @@ Words Split(std::string_view text, const Language& language) {
       continue;
     }
     const bool sign = (c == '+' || c == '-') && at + 1 < text.size() && IsDigit(text[at + 1]);
-    timed = timed || (words.count > 0 && words.list.at(words.count - 1).kind == Kind::time);
     if (sign && timed) {
       if (std::string why = ReadOffset(text, at); !why.empty()) {
         return stop(std::move(why), false);
@@ -246,7 +249,7 @@ Words Split(std::string_view text, const Language& language) {
         if (at + 1 < text.size() && text[at] == 'T' && IsDigit(text[at + 1])) {
           ++at;
           Word& time = words.list.at(words.count);
-          if (std::string why = ReadClock(text, at, true, time); !why.empty()) {
+          if (std::string why = ReadClock(text, at, true, ':', time); !why.empty()) {
             return stop(std::move(why), false);
           }
           ++words.count;
@@ -256,13 +259,21 @@ Words Split(std::string_view text, const Language& language) {
       if (sign) {
         return stop("not a date", true);
       }
-      if (digits <= 2 && next == ':') {
-        if (std::string why = ReadClock(text, at, false, word); !why.empty()) {
+      // A time, h:mm; or h.mm after the year where the language writes it so.
+      const bool dotted = layout.timedot && yeared && next == '.' && DigitsAt(text, after + 1) == 2;
+      if (digits <= 2 && (next == ':' || dotted)) {
+        if (std::string why = ReadClock(text, at, false, next, word); !why.empty()) {
           return stop(std::move(why), false);
+        }
+        // Where the language writes it so, a dot between the time and its half.
+        if (layout.halfdot && at + 1 < text.size() && text[at] == '.' && IsLetter(text, at + 1)) {
+          ++at;
+          word.halfdot = true;
         }
         ++words.count;
         continue;
       }
+      yeared = yeared || digits >= 3;
       word.digits = digits;
       word.value = ValueOf(text.substr(at, digits));
       at = after;
@@ -443,6 +454,10 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
         }
         time = &word;
         zone = word.zoned;
+        if (word.halfdot &&
+            (after != Kind::name || words.list.at(i + 1).meaning.kind != WordKind::meridiem)) {
+          return "no time " + Quote(word.text);
+        }
         break;
       case Kind::offset:
         if (zone) {

@@ -7,39 +7,24 @@ namespace {
 #include "name_keys.h"
 
 // The words that English has beside its names, folded and sorted by their
-// bytes; English is read whatever the language.
+// bytes; English is read whatever the language. Am and pm are en_GB's too.
 struct Extra {
   std::string_view text;
   Meaning meaning;
 };
 
 constexpr Meaning Particle() { return Meaning{WordKind::particle, -1, 0, 0}; }
-constexpr Meaning Zone() { return Meaning{WordKind::zone, -1, 0, 0}; }
 
 // clang-format off
-constexpr std::array<Extra, 53> extras{{
-    {"acdt", Zone()}, {"acst", Zone()}, {"aedt", Zone()}, {"aest", Zone()},
-    {"akdt", Zone()}, {"akst", Zone()},
+constexpr std::array<Extra, 8> extras{{
     {"am", Meaning{WordKind::meridiem, -1, 0, 0}},
-    {"awst", Zone()}, {"bst", Zone()}, {"cat", Zone()}, {"cdt", Zone()}, {"cest", Zone()},
-    {"cet", Zone()}, {"cst", Zone()}, {"eat", Zone()}, {"edt", Zone()}, {"eest", Zone()},
-    {"eet", Zone()}, {"est", Zone()}, {"gmt", Zone()}, {"hdt", Zone()}, {"hkt", Zone()},
-    {"hst", Zone()}, {"idt", Zone()}, {"ist", Zone()}, {"jst", Zone()}, {"kst", Zone()},
-    {"mdt", Zone()}, {"msk", Zone()}, {"mst", Zone()}, {"ndt", Zone()}, {"nst", Zone()},
-    {"nzdt", Zone()}, {"nzst", Zone()},
     {"of", Particle()},
-    {"pdt", Zone()}, {"pkt", Zone()},
     {"pm", Meaning{WordKind::meridiem, -1, 0, 12}},
-    {"pst", Zone()}, {"sast", Zone()},
     {"sept", Meaning{WordKind::name, -1, 9, 0}},
-    {"sst", Zone()},
     {"the", Particle()},
     {"today", Meaning{WordKind::relative, -1, 0, 0}},
     {"tomorrow", Meaning{WordKind::relative, -1, 0, 1}},
-    {"ut", Zone()}, {"utc", Zone()}, {"wat", Zone()}, {"west", Zone()}, {"wet", Zone()},
-    {"wib", Zone()},
     {"yesterday", Meaning{WordKind::relative, -1, 0, -1}},
-    {"z", Zone()},
 }};
 // clang-format on
 
@@ -50,6 +35,7 @@ constexpr bool Sorted(const Rows& rows, Text text) {
          }) == rows.end();
 }
 static_assert(Sorted(extras, [](const Extra& e) { return e.text; }));
+static_assert(Sorted(zones, [](std::string_view z) { return z; }));
 static_assert(languagekeys.size() == languages.size());
 static_assert(std::ranges::all_of(languagekeys, [](const LanguageKeys& l) {
   return Sorted(l.keys, [](const NameKey& k) { return k.text; }) &&
@@ -135,13 +121,22 @@ static_assert(!Same("\xc3\x9f", "ss") && !Same("sep", "sept"));
 
 }  // namespace
 
+const LanguageKeys& KeysOf(const Language& language) {
+  return languagekeys.at(static_cast<std::size_t>(&language - languages.data()));
+}
+
 Meaning Classify(std::string_view folded, const Language& language) {
   if (const Extra* extra = Find(extras, folded, [](const Extra& e) { return e.text; })) {
     return extra->meaning;
   }
   Meaning meaning;
-  const auto index = static_cast<std::size_t>(&language - languages.data());
-  for (const LanguageKeys* keys : {&languagekeys[0], &languagekeys.at(index)}) {
+  const LanguageKeys& own = KeysOf(language);
+  for (std::size_t half = 0; half < own.meridiems.size(); ++half) {
+    if (!own.meridiems.at(half).empty() && own.meridiems.at(half) == folded) {
+      return Meaning{WordKind::meridiem, -1, 0, half == 0 ? 0 : 12};
+    }
+  }
+  for (const LanguageKeys* keys : {&languagekeys[0], &own}) {
     if (const NameKey* key = Find(keys->keys, folded, KeyText)) {
       meaning.kind = WordKind::name;
       meaning.weekday = std::max(meaning.weekday, key->weekday);
@@ -149,6 +144,9 @@ Meaning Classify(std::string_view folded, const Language& language) {
     } else if (meaning.kind == WordKind::unknown && Find(keys->particles, folded, Self)) {
       meaning.kind = WordKind::particle;
     }
+  }
+  if (meaning.kind == WordKind::unknown && Find(zones, folded, Self) != nullptr) {
+    meaning.kind = WordKind::zone;
   }
   return meaning;
 }

@@ -25,11 +25,21 @@ struct NameKey {
   std::int8_t month;
 };
 
-// One language's keys, sorted by their bytes, and its particles (folded).
+// One language's keys, sorted by their bytes, its particles (folded), and
+// what its layouts write of a time: the names of the day's halves (folded,
+// am first; none where it has no 12-hour clock), whether a time's fields
+// may have dots between them (Finnish 10.15.00), and whether a dot may stand
+// between a time and its half (Albanian 10:15:00.PD).
 struct LanguageKeys {
   std::span<const NameKey> keys;
   std::span<const std::string_view> particles;
+  std::array<std::string_view, 2> meridiems;
+  bool timedot;
+  bool halfdot;
 };
+
+// The keys and layouts of `language`.
+const LanguageKeys& KeysOf(const Language& language);
 
 // The longest word Fold takes, in bytes: longer words are no names.
 inline constexpr std::size_t longestword = 48;

@@ -4,10 +4,14 @@
 // text is checked for the date it names (--format=%F), not only its weekday.
 
 #include <gtest/gtest.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale is POSIX's
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -305,5 +309,89 @@ TEST(TextReader, TodayYesterdayTomorrowInTheLocalZone) {
     EXPECT_NE(grid.out.find("October 2014"), std::string::npos) << zone.tz << grid.out;
   }
 }
+
+// ---- date's own output in every language, read back ----
+
+struct Locale {
+  const char* code;
+  const char* name;  // the main country's locale, whose names and layouts the program has
+};
+
+void PrintTo(const Locale& locale, std::ostream* out) { *out << locale.code; }
+
+const Locale locales[] = {
+    {"en", "en_GB.UTF-8"}, {"de", "de_DE.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"es", "es_ES.UTF-8"},
+    {"it", "it_IT.UTF-8"}, {"pt", "pt_PT.UTF-8"}, {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"},
+    {"cs", "cs_CZ.UTF-8"}, {"hu", "hu_HU.UTF-8"}, {"da", "da_DK.UTF-8"}, {"nb", "nb_NO.UTF-8"},
+    {"is", "is_IS.UTF-8"}, {"fi", "fi_FI.UTF-8"}, {"sv", "sv_SE.UTF-8"}, {"sq", "sq_AL.UTF-8"},
+    {"bg", "bg_BG.UTF-8"}, {"ru", "ru_RU.UTF-8"}, {"lv", "lv_LV.UTF-8"}, {"lt", "lt_LT.UTF-8"},
+    {"el", "el_GR.UTF-8"}, {"ro", "ro_RO.UTF-8"},
+};
+
+class ReadBack : public testing::TestWithParam<Locale> {};
+
+// What GNU date prints, in the locale and with `format`, for each line of `file`.
+std::string DatePrints(const Locale& locale, const char* tz, const std::string& format,
+                       const std::string& file) {
+  const std::string command = std::string("LC_ALL=") + locale.name + " TZ=" + tz + " date -f " +
+                              file + (format.empty() ? "" : " '" + format + "'");
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return out;
+  }
+  char buffer[4096];
+  for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    out.append(buffer, count);
+  }
+  pclose(pipe);
+  return out;
+}
+
+// date's default output and its %c, for a day of each month over three
+// centuries at every hour of the day (both halves of a 12-hour clock), in
+// two time zones (one that names itself, one that date writes as "-03"),
+// read back with --lang, line by line: each names the day date was given.
+TEST_P(ReadBack, DateOutputInTheLanguage) {
+  const Locale& locale = GetParam();
+  locale_t data = newlocale(LC_ALL_MASK, locale.name, nullptr);
+  if (data == nullptr) {
+    GTEST_SKIP() << locale.name << " is not installed here (Debian: locales-all)";
+  }
+  freelocale(data);
+  std::string dates;
+  std::string expected;
+  int step = 0;
+  for (int year = 1900; year <= 2199; year += 7) {
+    for (int month = 1; month <= 12; ++month, ++step) {
+      char line[64];
+      const int day = 1 + step * 5 % 28;
+      static_cast<void>(std::snprintf(line, sizeof line, "%04d-%02d-%02d", year, month, day));
+      expected += std::string(line) + "\n";
+      static_cast<void>(std::snprintf(line + 10, sizeof line - 10, " %02d:%02d:%02d\n", step % 24,
+                                      step * 7 % 60, step * 13 % 60));
+      dates += line;
+    }
+  }
+  const std::string file = testing::TempDir() + "readback-" + locale.code;
+  std::ofstream(file) << dates;
+  for (const char* tz : {"Europe/Berlin", "America/Sao_Paulo"}) {
+    for (const std::string format : {"", "+%c"}) {
+      const std::string printed = DatePrints(locale, tz, format, file);
+      ASSERT_EQ(std::count(printed.begin(), printed.end(), '\n'),
+                std::count(dates.begin(), dates.end(), '\n'))
+          << "date " << format;
+      const Outcome run =
+          RunWith({std::string("--lang=") + locale.code, "--format=%F", "-f", "-"}, printed);
+      EXPECT_EQ(run.err.substr(0, 500), "") << tz << " " << format;
+      EXPECT_EQ(run.out, expected) << tz << " " << format;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ReadBack, testing::ValuesIn(locales),
+                         [](const testing::TestParamInfo<Locale>& param) {
+                           return std::string(param.param.code);
+                         });
 
 }  // namespace
