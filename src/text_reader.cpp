@@ -512,7 +512,7 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
             }
             meridiem = true;
             if (time->hour < 1 || time->hour > 12) {
-              return "no hour " + std::to_string(time->hour) + " " + std::string(word.text);
+              return "no hour " + std::to_string(time->hour) + " " + Quote(word.text);
             }
             break;
           case WordKind::zone:

@@ -192,8 +192,10 @@ const std::vector<Bad> bads = {
     {"27 Sep 2014 10:15:00 10:16", "", "a time twice"},
     {"27 Sep 2014 10:15 +0200 +0300", "", "a zone twice"},
     {"27 Sep 2014 UTC", "", "no time before 'UTC'"},
-    {"27 Sep 2014 13:00 PM", "", "no hour 13 PM"},
-    {"27 Sep 2014 0:00 am", "", "no hour 0 am"},
+    {"27 Sep 2014 13:00 PM", "", "no hour 13 'PM'"},
+    {"27 Sep 2014 0:00 am", "", "no hour 0 'am'"},
+    {"27 \xce\xa3\xce\xb5\xcf\x80 2014 13:15:00 \xce\xbc\xce\xbc", "--lang=el", "no hour 13 '\\xce\\xbc\\xce\\xbc'"},  // μμ, escaped
+    {"Sht 27 Sht 2014 10:15:00.CEST", "--lang=sq", "no time '10:15:00'"},  // a dot before a half only
     // Missing, doubled and left-over fields.
     {"Sep 27", "", "no year"},
     {"Sep 2014", "", "no day"},
