@@ -614,17 +614,8 @@ bool Known(const Words& words) {
 
 }  // namespace
 
-Answer ReadText(std::string_view text, bool triple, const Reform& reform,
-                const Language& language) {
-  const Reading first = ReadDate(text, triple);
-  if (first.problem == Problem::none) {
-    Answer answer;
-    answer.day = Resolve(first, reform);
-    if (answer.day.problem != Problem::none) {
-      answer.why = Explain(first, answer.day.problem, reform);
-    }
-    return answer;
-  }
+Answer ReadWords(std::string_view text, const Reading& first, const Reform& reform,
+                 const Language& language) {
   const Words words = Split(text, language);
   Fields fields;
   bool plain = words.plain;

@@ -40,9 +40,26 @@ struct Answer {
   bool plain = false;  // nothing more said than that it is no date, or that text follows one
 };
 
+// What ReadText reads where the ISO reader found no date in `text`, as
+// `first` tells.
+Answer ReadWords(std::string_view text, const Reading& first, const Reform& reform,
+                 const Language& language);
+
 // Reads the whole of `text` (no blanks around it) under `reform`, the names
 // in English and `language`; with `triple`, three blank-separated numbers as
-// ReadDate reads them.
-Answer ReadText(std::string_view text, bool triple, const Reform& reform, const Language& language);
+// ReadDate reads them. The ISO reader's dates take no more than it takes.
+inline Answer ReadText(std::string_view text, bool triple, const Reform& reform,
+                       const Language& language) {
+  const Reading first = ReadDate(text, triple);
+  if (first.problem != Problem::none) {
+    return ReadWords(text, first, reform, language);
+  }
+  Answer answer;
+  answer.day = Resolve(first, reform);
+  if (answer.day.problem != Problem::none) {
+    answer.why = Explain(first, answer.day.problem, reform);
+  }
+  return answer;
+}
 
 #endif
