@@ -38,9 +38,10 @@ struct Command {
 // Reads the arguments that follow the program's name. Options and operands
 // may come in any order; "--" ends the options, and an argument that starts
 // with '-' and a digit is an operand (a negative number or date). One
-// operand is read as a line of the batch is, blanks around it ignored: an
-// ISO 8601 date, or three numbers separated by blanks; three operands are
-// numbers by the dialogue's rule (number.h), each the whole argument. Three
+// operand is read as a line of the batch is, blanks around it ignored: a
+// date as the reader reads it (text_reader.h), or three numbers separated by
+// blanks; several operands that are all numbers are the dialogue's (number.h),
+// each the whole argument, and others are one date, joined by blanks. Three
 // numbers are never checked (date_reader.h).
 // --help and --version win over anything that follows them.
 Command ParseCommandLine(std::span<const char* const> args);
