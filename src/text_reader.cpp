@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "clock.h"
 #include "month.h"
@@ -335,6 +336,22 @@ struct Fields {
   bool today = false;
 };
 
+// The calendar date of the numbers `year`, `month` and `day` (the last two of
+// one or two digits) into `reading`: an empty reason, or that the year is
+// beyond the 32-bit range.
+std::string Dated(const Word& year, std::int64_t month, std::int64_t day, Reading& reading) {
+  if (year.digits > 10 || year.value > std::numeric_limits<std::int32_t>::max()) {
+    return "year out of range";
+  }
+  reading = Reading{Problem::none,
+                    Form::calendar,
+                    static_cast<std::int32_t>(year.value),
+                    static_cast<std::int32_t>(month),
+                    static_cast<std::int32_t>(day),
+                    0};
+  return {};
+}
+
 // A day, month and year from numbers alone: D.M.Y, Y.M.D., Y/M/D.
 std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Reading& reading) {
   const Word& a = *numbers[0];
@@ -351,14 +368,7 @@ std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Rea
     return "no month";
   }
   if (a.digits >= 3 && b.digits <= 2 && c.digits <= 2) {
-    reading = Reading{Problem::none,
-                      Form::calendar,
-                      0,
-                      static_cast<std::int32_t>(b.value),
-                      static_cast<std::int32_t>(c.value),
-                      0};
-    reading.year = static_cast<std::int32_t>(a.value);
-    return a.digits > 10 || a.value > INT32_MAX ? "year out of range" : "";
+    return Dated(a, b.value, c.value, reading);
   }
   if (a.digits > 2 || b.digits > 2) {
     return "no month";
@@ -370,14 +380,7 @@ std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Rea
     return "the day and the month could be either: " + format("d", "m", "Y") +
            " reads the day first, " + format("m", "d", "Y") + " the month";
   }
-  reading = Reading{Problem::none,
-                    Form::calendar,
-                    0,
-                    static_cast<std::int32_t>(b.value),
-                    static_cast<std::int32_t>(a.value),
-                    0};
-  reading.year = static_cast<std::int32_t>(c.value);
-  return c.digits > 10 || c.value > INT32_MAX ? "year out of range" : "";
+  return Dated(c, b.value, a.value, reading);
 }
 
 // The day and the year beside a month's name.
@@ -405,16 +408,7 @@ std::string Named(const std::array<const Word*, 3>& numbers, std::size_t count, 
   if (year->suffix) {
     return "no ordinal " + Quote(year->text);
   }
-  if (year->digits > 10 || year->value > INT32_MAX) {
-    return "year out of range";
-  }
-  reading = Reading{Problem::none,
-                    Form::calendar,
-                    static_cast<std::int32_t>(year->value),
-                    month,
-                    static_cast<std::int32_t>(day->value),
-                    0};
-  return {};
+  return Dated(*year, month, day->value, reading);
 }
 
 // The one step: the fields that the words name, every word used once and

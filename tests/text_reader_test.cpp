@@ -79,6 +79,7 @@ const std::vector<Good> goods = {
     {"11th sePtemBer 2014", "", "2014-09-11"},
     {"29 February 2000", "", "2000-02-29"},
     {"1 January 0001", "", "0001-01-01"},
+    {"31 Dec 2147483647", "", "+2147483647-12-31"},
     {"Saturday, 27 September 2014", "", "2014-09-27"},
     {"27 Sep 2014 (Sat)", "", "2014-09-27"},
     // The month names of the language, any form, any case, with their dots.
@@ -157,8 +158,9 @@ TEST(TextReader, GoodTextsNameTheirDateAloneAsWordsAndInTheBatch) {
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.out, OnStdout(expected));
   std::size_t messages = 0;
-  for (std::size_t at = 0;
-       (at = batch.err.find(": invalid date 'Sep 27': no year\n", at)) != std::string::npos; ++at) {
+  for (std::size_t at = 0; (at = batch.err.find(OnStdout(": invalid date 'Sep 27': no year\n"),
+                                                at)) != std::string::npos;
+       ++at) {
     ++messages;
   }
   EXPECT_EQ(messages * 2, static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n')))
@@ -199,6 +201,8 @@ const std::vector<Bad> bads = {
     // Missing, doubled and left-over fields.
     {"Sep 27", "", "no year"},
     {"Sep 2014", "", "no day"},
+    {"27 Sep 2147483648", "", "year out of range"},
+    {"27.09.2147483648", "", "year out of range"},
     {"27 Sep 14", "", "a two-digit year: '-i' reads it"},
     {"27 Sep 2014 2015", "", "a number too many"},
     {"27 Sep Oct 2014", "", "a month twice"},
@@ -238,16 +242,16 @@ std::string Shown(const std::string& text) {
 
 TEST(TextReader, BadTextsAreErrorsThatSayWhy) {
   for (const Bad& b : bads) {
-    const std::string message = "invalid date '" + Shown(b.text) + "': " + b.why + "\n";
+    const std::string message = OnStdout("invalid date '" + Shown(b.text) + "': " + b.why + "\n");
     const Outcome one = RunWith(With(b.options, {b.text}));
     EXPECT_EQ(one.status, 1) << b.text;
     EXPECT_EQ(one.out, "") << b.text;
     EXPECT_EQ(one.err.substr(0, message.size() + 9), "weekday: " + message) << b.text;
     // The same text as a batch line, between two good ones.
-    const Outcome batch =
-        RunWith(With(b.options, {"-f", "-"}), "2014-09-27\n" + b.text + "\n27 Sep 2014\n");
+    const Outcome batch = RunWith(With(b.options + " --format=%F", {"-f", "-"}),
+                                  "2014-09-27\n" + b.text + "\n27 Sep 2014\n");
     EXPECT_EQ(batch.status, 1) << b.text;
-    EXPECT_EQ(batch.out.find("\n\n"), batch.out.find('\n')) << b.text << "\n" << batch.out;
+    EXPECT_EQ(batch.out, OnStdout("2014-09-27\n\n2014-09-27\n")) << b.text;
     EXPECT_NE(batch.err.find("weekday: -:2: " + message), std::string::npos) << batch.err;
   }
 }
@@ -273,7 +277,7 @@ TEST(TextReader, ThreeNumbersAndAnIsoDateAmongOperands) {
   for (const auto& c : cases) {
     const Outcome run = RunWith(c.args);
     EXPECT_EQ(run.out, OnStdout(c.out)) << Describe(c.args);
-    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << Describe(c.args);
+    EXPECT_EQ(run.err.substr(0, OnStdout(c.err).size()), OnStdout(c.err)) << Describe(c.args);
   }
 }
 
