@@ -32,6 +32,7 @@ std::size_t BlankAt(std::string_view text, std::size_t at) {
   return text.substr(at).starts_with("\xc2\xa0") ? 2 : 0;
 }
 
+// How many ASCII digits stand from `at` on.
 std::size_t DigitsAt(std::string_view text, std::size_t at) {
   std::size_t end = at;
   while (end < text.size() && IsDigit(text[end])) {
@@ -248,6 +249,9 @@ Words Split(std::string_view text, const Language& language) {
           return stop("not a date", true);
         }
         if (at + 1 < text.size() && text[at] == 'T' && IsDigit(text[at + 1])) {
+          if (words.count == words.list.size()) {
+            return stop("too many words", false);
+          }
           ++at;
           Word& time = words.list.at(words.count);
           if (std::string why = ReadClock(text, at, true, ':', time); !why.empty()) {

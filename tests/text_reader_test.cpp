@@ -167,6 +167,15 @@ TEST(TextReader, GoodTextsNameTheirDateAloneAsWordsAndInTheBatch) {
       << batch.err;
 }
 
+// `text` `count` times over.
+std::string Repeat(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) {
+    all += text;
+  }
+  return all;
+}
+
 struct Bad {
   std::string text;
   std::string options;
@@ -215,6 +224,7 @@ const std::vector<Bad> bads = {
     {"11st Sep 2014", "", "no ordinal '11st'"},
     {"27 Sep 2014, today", "", "'today' stands alone"},
     {", 27 Sep 2014", "", "a comma out of place"},
+    {Repeat(", ", 31) + "2014-09-27T10:00", "", "too many words"},  // the time the 33rd word
     {"Saturday", "", "no month"},
     {"27 septembre 2014 10:15", "", "unknown word 'septembre'"},  // French with --lang=fr only
     {"27 septembre 2014", "", "not a date"},  // nothing but numbers known
