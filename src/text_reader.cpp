@@ -505,7 +505,7 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
           case WordKind::particle:
             break;
           case WordKind::meridiem:
-            if (before != Kind::time || meridiem) {
+            if (time == nullptr || before != Kind::time || meridiem) {
               return "no time before " + Quote(word.text);
             }
             meridiem = true;

@@ -76,8 +76,8 @@ constexpr bool Finds(const LanguageKeys& keys, std::string_view name, int weekda
          (month == 0 || key->month == month);
 }
 
-constexpr bool FoldsAsTheKeys() {
-  for (std::size_t l = 0; l < languages.size(); ++l) {
+constexpr bool FoldsAsTheKeys(std::size_t first, std::size_t end) {
+  for (std::size_t l = first; l < end; ++l) {
     const Language& language = languages.at(l);
     for (std::size_t i = 0; i < 7; ++i) {
       const int day = static_cast<int>(i);
@@ -98,7 +98,9 @@ constexpr bool FoldsAsTheKeys() {
   }
   return true;
 }
-static_assert(FoldsAsTheKeys());
+// A few languages at a time, each check within the compilers' step limits.
+static_assert(FoldsAsTheKeys(0, 6) && FoldsAsTheKeys(6, 12));
+static_assert(FoldsAsTheKeys(12, 17) && FoldsAsTheKeys(17, languages.size()));
 
 // A few letters of each alphabet, in capitals and not.
 constexpr bool Same(std::string_view a, std::string_view b) {
@@ -136,12 +138,13 @@ Meaning Classify(std::string_view folded, const Language& language) {
       return Meaning{WordKind::meridiem, -1, 0, half == 0 ? 0 : 12};
     }
   }
-  for (const LanguageKeys* keys : {&languagekeys[0], &own}) {
+  for (const LanguageKeys* keys : {languagekeys.data(), &own}) {
     if (const NameKey* key = Find(keys->keys, folded, KeyText)) {
       meaning.kind = WordKind::name;
       meaning.weekday = std::max(meaning.weekday, key->weekday);
       meaning.month = std::max(meaning.month, key->month);
-    } else if (meaning.kind == WordKind::unknown && Find(keys->particles, folded, Self)) {
+    } else if (meaning.kind == WordKind::unknown &&
+               Find(keys->particles, folded, Self) != nullptr) {
       meaning.kind = WordKind::particle;
     }
   }

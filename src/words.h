@@ -21,8 +21,8 @@
 // A few names are both (Albanian "Sht", Spanish "mar"): their place decides.
 struct NameKey {
   std::string_view text;
-  std::int8_t weekday;
-  std::int8_t month;
+  std::int32_t weekday;
+  std::int32_t month;
 };
 
 // One language's keys, sorted by their bytes, its particles (folded), and
@@ -64,7 +64,11 @@ constexpr char32_t FoldLetter(char32_t c) {
   if (c == 0x178) {
     return 0xff;
   }
-  // Greek: the letters with a tonos, upper and lower case, then the others.
+  // Cyrillic; then Greek: the letters with a tonos, upper and lower case,
+  // then the others.
+  if (c < 0x386 || c > 0x3ce) {
+    return c >= 0x400 && c <= 0x40f ? c + 0x50 : c >= 0x410 && c <= 0x42f ? c + 0x20 : c;
+  }
   constexpr std::array<std::array<char32_t, 2>, 19> greek{{{0x386, 0x3b1},
                                                            {0x388, 0x3b5},
                                                            {0x389, 0x3b7},
@@ -89,16 +93,7 @@ constexpr char32_t FoldLetter(char32_t c) {
       return pair[1];
     }
   }
-  if (c >= 0x391 && c <= 0x3a9) {
-    return c + 0x20;
-  }
-  if (c >= 0x400 && c <= 0x40f) {
-    return c + 0x50;
-  }
-  if (c >= 0x410 && c <= 0x42f) {
-    return c + 0x20;
-  }
-  return c;
+  return c >= 0x391 && c <= 0x3a9 ? c + 0x20 : c;
 }
 
 // `word` folded into `out`, letter by letter (FoldLetter) in its UTF-8, a
@@ -147,8 +142,8 @@ enum class WordKind : std::uint8_t {
 
 struct Meaning {
   WordKind kind = WordKind::unknown;
-  std::int8_t weekday = -1;  // for a name: 0 Sunday .. 6 Saturday, or -1
-  std::int8_t month = 0;     // for a name: 1..12, or 0
+  std::int32_t weekday = -1;  // for a name: 0 Sunday .. 6 Saturday, or -1
+  std::int32_t month = 0;     // for a name: 1..12, or 0
   std::int32_t value = 0;
 };
 

@@ -205,7 +205,7 @@ const std::vector<Bad> bads = {
     {"27 Sep 2014 UTC", "", "no time before 'UTC'"},
     {"27 Sep 2014 13:00 PM", "", "no hour 13 'PM'"},
     {"27 Sep 2014 0:00 am", "", "no hour 0 'am'"},
-    {"27 \xce\xa3\xce\xb5\xcf\x80 2014 13:15:00 \xce\xbc\xce\xbc", "--lang=el", "no hour 13 '\\xce\\xbc\\xce\\xbc'"},  // μμ, escaped
+    {"27 \xce\xa3\xce\xb5\xcf\x80 2014 13:15:00 \xce\xbc\xce\xbc", "--lang=el", R"(no hour 13 '\xce\xbc\xce\xbc')"},  // μμ, escaped
     {"Sht 27 Sht 2014 10:15:00.CEST", "--lang=sq", "no time '10:15:00'"},  // a dot before a half only
     // Missing, doubled and left-over fields.
     {"Sep 27", "", "no year"},
@@ -297,6 +297,8 @@ class Scoped {
   Scoped(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
   Scoped(const Scoped&) = delete;
   Scoped& operator=(const Scoped&) = delete;
+  Scoped(Scoped&&) = delete;
+  Scoped& operator=(Scoped&&) = delete;
   ~Scoped() { unsetenv(name_); }
 
  private:
@@ -352,12 +354,12 @@ std::string DatePrints(const Locale& locale, const char* tz, const std::string& 
   const std::string command = std::string("LC_ALL=") + locale.name + " TZ=" + tz + " date -f " +
                               file + (format.empty() ? "" : " '" + format + "'");
   std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c): the oracle, by its name
   if (pipe == nullptr) {
     return out;
   }
   char buffer[4096];
-  for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+  for (std::size_t count = 0; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
     out.append(buffer, count);
   }
   pclose(pipe);
