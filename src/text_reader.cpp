@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 
 #include "clock.h"
 #include "month.h"
@@ -43,11 +44,9 @@ std::size_t DigitsAt(std::string_view text, std::size_t at) {
 
 // The value of the digits of `text`, at most 18 of them.
 std::int64_t ValueOf(std::string_view text) {
-  std::int64_t value = 0;
-  for (const char c : text.substr(0, 18)) {
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  const std::string_view digits = text.substr(0, 18);
+  return std::accumulate(digits.begin(), digits.end(), std::int64_t{0},
+                         [](std::int64_t value, char c) { return value * 10 + (c - '0'); });
 }
 
 enum class Kind : std::uint8_t {

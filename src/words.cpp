@@ -9,7 +9,7 @@ namespace {
 // The words that English has beside its names, folded and sorted by their
 // bytes; English is read whatever the language. Am and pm are en_GB's too.
 struct Extra {
-  std::string_view text;
+  std::string_view text;  // cppcheck-suppress unusedStructMember ; read by the look-ups' lambdas
   Meaning meaning;
 };
 

@@ -8,6 +8,7 @@
 // Every look-up is a binary search over bytes in tables folded once, when
 // they were made (name_keys.h, by names.py); no locale, no allocation.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -88,10 +89,9 @@ constexpr char32_t FoldLetter(char32_t c) {
                                                            {0x3cc, 0x3bf},
                                                            {0x3cd, 0x3c5},
                                                            {0x3ce, 0x3c9}}};
-  for (const auto& pair : greek) {
-    if (pair[0] == c) {
-      return pair[1];
-    }
+  const auto* pair = std::ranges::find_if(greek, [c](const auto& row) { return row[0] == c; });
+  if (pair != greek.end()) {
+    return (*pair)[1];
   }
   return c >= 0x391 && c <= 0x3a9 ? c + 0x20 : c;
 }
