@@ -173,21 +173,6 @@ const std::vector<Bad> bads = {
     {"2014-\xd9\xa9-27", "", "not a date"},                                        // Arabic nine
 };
 
-// `text` as a message shows it: printable ASCII as itself (a backslash
-// doubled), \xNN for the rest.
-std::string Shown(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    char escape[8];
-    static_cast<void>(std::snprintf(escape, sizeof escape, "\\x%02x", byte));
-    shown += c == '\\'                     ? std::string(2, c)
-             : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
-                                           : std::string(escape);
-  }
-  return shown;
-}
-
 // A lone argument that is a number but no basic form: the start of three.
 bool LoneNumber(const std::string& text) {
   const std::size_t digits = text.find_first_not_of("0123456789", 1);
@@ -202,7 +187,7 @@ TEST(DateReader, BadTextsAreErrorsAloneAndLinesInTheBatch) {
     EXPECT_EQ(one.out, "") << b.text;
     const std::string message =
         LoneNumber(b.text) ? "weekday: missing month after '" + b.text + "'\n"
-                           : "weekday: invalid date '" + Shown(b.text) + "': " + b.why + "\n";
+                           : "weekday: invalid date '" + AsShown(b.text) + "': " + b.why + "\n";
     EXPECT_EQ(one.err.substr(0, message.size()), message) << b.text;
     if (b.text.find_first_of(" \t") != std::string::npos) {
       continue;  // around a line, blanks are allowed

@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -144,6 +145,19 @@ std::string Crlf(std::string_view text) {
 
 std::string OnStdout(std::string_view text) {
   return CrlfOutput() ? Crlf(text) : std::string(text);
+}
+
+std::string AsShown(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::array<char, 8> escape{};
+    static_cast<void>(std::snprintf(escape.data(), escape.size(), "\\x%02x", byte));
+    shown += c == '\\'                     ? std::string(2, c)
+             : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                           : std::string(escape.data());
+  }
+  return shown;
 }
 
 Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,

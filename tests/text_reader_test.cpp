@@ -238,21 +238,9 @@ const std::vector<Bad> bads = {
 };
 // clang-format on
 
-// `text` as a message shows it: printable ASCII as itself, \xNN for the rest.
-std::string Shown(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    char escape[8];
-    static_cast<void>(std::snprintf(escape, sizeof escape, "\\x%02x", byte));
-    shown += byte >= 0x20 && byte < 0x7f ? std::string(1, c) : std::string(escape);
-  }
-  return shown;
-}
-
 TEST(TextReader, BadTextsAreErrorsThatSayWhy) {
   for (const Bad& b : bads) {
-    const std::string message = OnStdout("invalid date '" + Shown(b.text) + "': " + b.why + "\n");
+    const std::string message = OnStdout("invalid date '" + AsShown(b.text) + "': " + b.why + "\n");
     const Outcome one = RunWith(With(b.options, {b.text}));
     EXPECT_EQ(one.status, 1) << b.text;
     EXPECT_EQ(one.out, "") << b.text;
