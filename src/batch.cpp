@@ -19,6 +19,7 @@ struct Run {
   const Language& language;
   std::streambuf& out;
   std::ostream& err;
+  const InputFormats& input;
   std::size_t number = 0;  // the line's number
   bool bad = false;
 };
@@ -45,11 +46,11 @@ void Line(Run& run, std::string_view line) {
     run.out.sputc('\n');
     return;
   }
-  const Reading reading = ReadDate(line, true);
-  const Day day = Resolve(reading, run.reform);
+  std::string why;
+  const Day day = ReadDay(line, run.input, run.reform, why);
   if (day.problem != Problem::none) {
     run.out.sputc('\n');
-    Complain(run, line, false, Explain(reading, day.problem, run.reform));
+    Complain(run, line, false, why);
   } else if (!WriteDay(run.out, run.format, day, run.reform, run.language)) {
     run.out.sputc('\n');
     Complain(run, line, false, "not a real day, so it has no date fields");
@@ -133,9 +134,11 @@ const char* Quick(Run& run, Answers& answers, const char* next, const char* end)
 }  // namespace
 
 int Batch(const Source& read, std::string_view name, const Reform& reform, const Format& format,
-          const Language& language, std::ostream& out, std::ostream& err) {
-  Run run{name, reform, format, language, *out.rdbuf(), err};
+          const Language& language, std::ostream& out, std::ostream& err,
+          const InputFormats& input) {
+  Run run{name, reform, format, language, *out.rdbuf(), err, input};
   Answers answers = Prepare(format, language);
+  answers.quick = answers.quick && input.formats.empty();  // the ISO fast path
   std::vector<char> buffer(2 * longest);
   std::size_t kept = 0;   // the start of a line, carried over from the last read
   bool skipping = false;  // in a line longer than `longest`, past its start

@@ -163,4 +163,30 @@ constexpr Reform ReformFrom(std::int64_t year, std::int32_t month, std::int32_t 
   return Reform{year, month, day, DaysFromGregorian(year, month, day)};
 }
 
+// A day as the calendar in force under a reform shows it: its date (Julian
+// before the reform's first Gregorian day) and the day count of the first of
+// January of its year there (the year of the switch is short), for the day
+// counts of the 32-bit years and their neighbours.
+struct DayInForce {
+  Date date;
+  std::int64_t january;
+};
+
+constexpr DayInForce InForce(std::int64_t days, const Reform& reform) {
+  if (days < reform.first) {
+    const Date date = JulianFromDays(days);
+    return {date, DaysFromJulian(date.year, 1, 1)};
+  }
+  const Date date = GregorianFromDays(days);
+  std::int64_t january = DaysFromGregorian(date.year, 1, 1);
+  if (january < reform.first) {
+    // The year began in the Julian calendar, or in the days it skipped.
+    const std::int64_t julian = DaysFromJulian(date.year, 1, 1);
+    january = julian < reform.first ? julian : reform.first;
+  }
+  return {date, january};
+}
+static_assert(InForce(DaysFromGregorian(1752, 12, 31), ReformFrom(1752, 9, 14)).january ==
+              DaysFromJulian(1752, 1, 1));
+
 #endif

@@ -21,6 +21,7 @@ constexpr std::string_view usage =
     "       weekday [OPTION]... DATE\n"
     "       weekday [OPTION]... YEAR MONTH DAY\n"
     "       weekday [OPTION]... -f FILE\n"
+    "       weekday [OPTION]... -i FORMAT... TEXT...\n"
     "       weekday [OPTION]... --month|--three|--year [DATE]\n"
     "       weekday --list-reforms\n"
     "       weekday --help\n"
@@ -61,6 +62,12 @@ constexpr std::string_view usage =
     "blanks) and writes one line for each: the weekday, or an empty line for a\n"
     "blank line or one that is not a date (with a message on standard error).\n"
     "\n"
+    "With -i FORMAT, the date (the operands joined by blanks) and each line of a\n"
+    "FILE are read by FORMAT instead, strptime's fields as weekday(1) lists them:\n"
+    "names in English and the language, times and zones passed over, every field\n"
+    "checked against the day (a weekday that is not the date's is an error).\n"
+    "Each -i adds a format: the first that reads the whole text as a day counts.\n"
+    "\n"
     "Options:\n"
     "  --reform=WHEN    the first day of the Gregorian calendar; dates before it\n"
     "                   are Julian (in the three-number form and the dialogue,\n"
@@ -93,13 +100,14 @@ constexpr std::string_view usage =
     "  -w, --week-numbers  the ISO week number of each row's Monday before it\n"
     "  --color=WHEN     mark the day: auto (at a terminal, unless NO_COLOR is set\n"
     "                   and not empty; the default), always or never\n"
+    "  -i, --input-format=FORMAT  read each date by FORMAT\n"
     "  --lang=CODE      weekday names in that language (the default is en):\n"
     "@languages"
     "  --list-reforms   list the countries' reforms and exit\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "Each option with a value also takes it as the next argument (--reform WHEN);\n"
-    "the last one given counts.\n"
+    "the last one given counts (each -i adds one).\n"
     "\n"
     "Exit status:\n"
     "  0  the weekday, every line of the file, the calendar, the help, the\n"
@@ -157,7 +165,8 @@ Command Error(std::string message) {
 
 // The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
 // grid's, IsGridValued).
-constexpr std::array<std::string_view, 4> valued{"reform", "file", "format", "lang"};
+constexpr std::array<std::string_view, 5> valued{"reform", "file", "format", "input-format",
+                                                 "lang"};
 
 // Writes `text` to `stream` and flushes it: false when it could not.
 bool Write(std::ostream& stream, std::string_view text) {
@@ -239,7 +248,30 @@ std::string CheckGrid(const Command& command, bool list, bool batch) {
   if (batch) {
     return "option '--file'" + with;
   }
+  if (!command.input.formats.empty()) {
+    return "option '--input-format'" + with;
+  }
   return command.formatted ? "option '--format'" + with : std::string();
+}
+
+// The one-shot date with -i: the operands, joined by blanks, read by the
+// formats.
+Command ReadByFormats(Command& command, const std::vector<std::string_view>& operands) {
+  if (operands.empty()) {
+    return Error("option '--input-format' needs a date or '--file'");
+  }
+  std::string given(operands[0]);
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    given += ' ';
+    given += operands[i];
+  }
+  std::string why;
+  command.day = ReadDay(Unblanked(given), command.input, command.reform, why);
+  if (command.day.problem != Problem::none) {
+    return Error("invalid date " + Quote(given) + ": " + why);
+  }
+  command.mode = Mode::oneshot;
+  return command;
 }
 
 }  // namespace
@@ -293,6 +325,15 @@ Command ParseCommandLine(std::span<const char* const> args) {
       } else {
         return Error("option requires an argument -- 'f'");
       }
+    } else if (arg.starts_with("-i")) {
+      name = "input-format";
+      if (arg.size() > 2) {
+        value = arg.substr(2);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return Error("option requires an argument -- 'i'");
+      }
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
       name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
@@ -330,6 +371,12 @@ Command ParseCommandLine(std::span<const char* const> args) {
         return Error(std::move(message));
       }
       command.formatted = true;
+    } else if (name == "input-format") {
+      InputFormat format;
+      if (std::string message = CompileInputFormat(value, format); !message.empty()) {
+        return Error(std::move(message));
+      }
+      command.input.formats.push_back(std::move(format));
     } else {
       command.language = FindLanguage(value);
       if (command.language == nullptr) {
@@ -337,6 +384,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       }
     }
   }
+  SetInputNames(command.input, *command.language);
   if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
     return Error(std::move(message));
   }
@@ -357,8 +405,10 @@ Command ParseCommandLine(std::span<const char* const> args) {
     if (batch) {
       return Error("option '--file' does not go with '--list-reforms'");
     }
-    if (command.formatted) {
-      return Error("option '--format' needs a date or '--file'");
+    if (command.formatted || !command.input.formats.empty()) {
+      return Error(
+          std::string(command.formatted ? "option '--format'" : "option '--input-format'") +
+          " needs a date or '--file'");
     }
     command.mode = Mode::list;
     return command;
@@ -369,6 +419,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
     }
     command.mode = Mode::batch;
     return command;
+  }
+  if (!command.input.formats.empty()) {
+    return ReadByFormats(command, operands);
   }
   constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
   if (operands.size() > what.size()) {
@@ -429,6 +482,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
   if (command.format.dated && !day.real) {
     return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
+  command.day = day;
   command.mode = Mode::oneshot;
   return command;
 }
@@ -438,8 +492,7 @@ int Respond(const Command& command) {
   std::ostream& err = ConsoleError();
   switch (command.mode) {
     case Mode::oneshot: {
-      const Day day = Resolve(command.reading, command.reform);
-      WriteDay(*out.rdbuf(), command.format, day, command.reform, *command.language);
+      WriteDay(*out.rdbuf(), command.format, command.day, command.reform, *command.language);
       break;
     }
     case Mode::batch: {
@@ -451,8 +504,8 @@ int Respond(const Command& command) {
       const auto read = [fd](char* buffer, std::size_t size) {
         return ReadInput(fd, buffer, size);
       };
-      const int status =
-          Batch(read, command.file, command.reform, command.format, *command.language, out, err);
+      const int status = Batch(read, command.file, command.reform, command.format,
+                               *command.language, out, err, command.input);
       CloseInput(fd);
       return status;
     }

@@ -53,28 +53,6 @@ void Year(Text& text, std::int64_t year) {
 
 void Put(Text& text, char c) { text.bytes[text.size++] = c; }
 
-// The date of the day in the calendar in force, and the day count of the
-// first of January of its year there (the year of the switch is short).
-struct Shown {
-  Date date;
-  std::int64_t january;
-};
-
-Shown InForce(std::int64_t days, const Reform& reform) {
-  if (days < reform.first) {
-    const Date date = JulianFromDays(days);
-    return {date, DaysFromJulian(date.year, 1, 1)};
-  }
-  const Date date = GregorianFromDays(days);
-  std::int64_t january = DaysFromGregorian(date.year, 1, 1);
-  if (january < reform.first) {
-    // The year began in the Julian calendar, or in the days it skipped.
-    const std::int64_t julian = DaysFromJulian(date.year, 1, 1);
-    january = julian < reform.first ? julian : reform.first;
-  }
-  return {date, january};
-}
-
 }  // namespace
 
 std::string CompileFormat(std::string_view text, Format& format) {
@@ -114,7 +92,7 @@ bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const R
     return false;
   }
   const auto week = static_cast<std::size_t>(day.week);
-  Shown shown{};
+  DayInForce shown{};
   IsoWeek iso{};
   if (format.dated) {
     shown = InForce(day.days, reform);
