@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-// NOLINTNEXTLINE(modernize-deprecated-headers): newlocale and strftime_l are POSIX's
+// NOLINTNEXTLINE(modernize-deprecated-headers): newlocale and uselocale are POSIX's
 #include <locale.h>
 // NOLINTNEXTLINE(modernize-deprecated-headers)
 #include <time.h>
 
+#include <cstdlib>
+#include <cwchar>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,6 +238,17 @@ TEST(InputFormat, FormatsAreTriedInTurnOnEachLine) {
             "for %d at 'Sat 27 Sep 2014'\n");
 }
 
+// With the default output, too (the batch's shortcut for ISO lines is the
+// ISO reader's): an ISO line is read by the formats, and is no date to them.
+TEST(InputFormat, IsoLinesAreReadByTheFormatsToo) {
+  const Outcome run =
+      RunWith({"-i", "%d.%m.%Y", "-f", "-"}, "2014-09-27\n2014-09-28\n27.09.2014\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, OnStdout("\n\nSaturday\n"));
+  EXPECT_NE(run.err.find("-:2: invalid date '2014-09-28': not as '%d.%m.%Y'"), std::string::npos)
+      << run.err;
+}
+
 // %y alone, and %g, take the years as the C library's strptime does
 // (POSIX: 69..99 the 1900s, 00..68 the 2000s); with %C, the century's.
 TEST(InputFormat, TwoDigitYearsPivotAsStrptime) {
@@ -300,15 +314,22 @@ TEST_P(Names, EveryNameInCapitalsAsTheLocaleWritesThem) {
     day.tm_mday = month + 10;  // each weekday, and more
     day.tm_hour = 12;
     ASSERT_NE(timegm(&day), static_cast<std::time_t>(-1));
-    for (const char* format : {"%^A %d %^B %Y", "%^a %d %^b %Y", "%^A %d %^OB %Y", "%^a %d %^Ob %Y",
-                               "%A %d %B %Y", "%a %d %Ob %Y"}) {
-      char text[256];
-      ASSERT_NE(strftime_l(text, sizeof text, format, &day, locale), 0U) << format;
-      input += std::string(text) + "\n";
+    // The wide strftime, whose ^ is towupper's (the narrow one's is per byte),
+    // and the wide text back to UTF-8, both in the locale.
+    const locale_t before = uselocale(locale);
+    for (const wchar_t* format : {L"%^A %d %^B %Y", L"%^a %d %^b %Y", L"%^A %d %^OB %Y",
+                                  L"%^a %d %^Ob %Y", L"%A %d %B %Y", L"%a %d %Ob %Y"}) {
+      wchar_t wide[256];
+      char text[1024];
+      const bool written = std::wcsftime(wide, std::size(wide), format, &day) != 0 &&
+                           std::wcstombs(text, wide, sizeof text) != static_cast<std::size_t>(-1);
+      EXPECT_TRUE(written);
+      input += std::string(written ? text : "") + "\n";
       char date[16];
       static_cast<void>(std::strftime(date, sizeof date, "%F", &day));
       expected += std::string(date) + "\n";
     }
+    uselocale(before);
   }
   freelocale(locale);
   const Outcome run = RunWith(
