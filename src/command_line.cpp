@@ -316,23 +316,14 @@ Command ParseCommandLine(std::span<const char* const> args) {
     // An option with a value: its name and the value.
     std::string_view name;
     std::string_view value;
-    if (arg.starts_with("-f")) {
-      name = "file";
+    if (arg.starts_with("-f") || arg.starts_with("-i")) {
+      name = arg[1] == 'f' ? "file" : "input-format";
       if (arg.size() > 2) {
         value = arg.substr(2);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return Error("option requires an argument -- 'f'");
-      }
-    } else if (arg.starts_with("-i")) {
-      name = "input-format";
-      if (arg.size() > 2) {
-        value = arg.substr(2);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error("option requires an argument -- 'i'");
+        return Error("option requires an argument -- '" + std::string(arg.substr(1, 1)) + "'");
       }
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');

@@ -98,6 +98,10 @@ std::size_t CommonWeekdays(std::string_view text, const Reform& reform,
 // least, '-' before a negative year and '+' before one above 9999.
 std::string YearText(std::int64_t year);
 
+// A day as ISO writes it, for messages: YYYY-MM-DD, the year as YearText
+// writes it.
+std::string DateText(const Date& date);
+
 // Why a reading or a day failed, in a few words for an error message
 // ("no day 31 in September 2014").
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform);

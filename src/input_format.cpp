@@ -81,6 +81,19 @@ constexpr const Field* FindField(char letter) {
 }
 static_assert(FindField('Y')->quantity == Quantity::year && FindField('Q') == nullptr);
 
+// The fields that stand for others, and what they stand for: a field's
+// letter, a literal byte, a letter, and so on.
+struct Composite {
+  char letter;
+  std::string_view pieces;
+};
+constexpr std::array<Composite, 4> composites{{
+    {'F', "Y-m-d"},
+    {'D', "m/d/y"},
+    {'T', "H:M:S"},
+    {'R', "H:M"},
+}};
+
 constexpr std::size_t Bit(Quantity quantity) {
   return std::size_t{1} << static_cast<std::size_t>(quantity);
 }
@@ -226,16 +239,6 @@ std::string FieldName(char letter) { return std::string("%") + letter; }
 // `text` from `at` on, as a message shows where it went wrong.
 std::string Rest(std::string_view text, std::size_t at) {
   return at >= text.size() ? std::string("the end") : Quote(text.substr(at));
-}
-
-// A day as ISO writes it, for messages: YYYY-MM-DD in the calendar in force.
-std::string DateText(const Date& date) {
-  std::string text = YearText(date.year);
-  text += date.month < 10 ? "-0" : "-";
-  text += Number(date.month);
-  text += date.day < 10 ? "-0" : "-";
-  text += Number(date.day);
-  return text;
 }
 
 // Reads a number of `piece`'s field from `at` on: its value (capped at
@@ -460,12 +463,6 @@ bool JanuaryOf(std::int64_t year, const Reform& reform, std::int64_t& january) {
   return false;
 }
 
-Day Failed(Problem problem) {
-  Day day;
-  day.problem = problem;
-  return day;
-}
-
 Day Counted(std::int64_t days) { return Day{Problem::none, true, days, WeekdayOfDays(days)}; }
 
 // The day the quantities read name, in the first of the ways NamesADay
@@ -481,7 +478,7 @@ Day Settle(const Fields& read, std::string_view text, const Reform& reform, std:
     if (why != nullptr) {
       *why = Explain(reading, problem, in);
     }
-    return Failed(problem);
+    return Day{problem};
   };
   std::int64_t year = value(Quantity::year);
   if (!given(Quantity::year)) {
@@ -507,7 +504,7 @@ Day Settle(const Fields& read, std::string_view text, const Reform& reform, std:
     reading.form = Form::ordinal;
     reading.first = static_cast<std::int32_t>(value(Quantity::yday));
     std::int64_t january = 0;
-    day = Failed(Problem::ordinal);
+    day = Day{Problem::ordinal};
     if (JanuaryOf(year, reform, january)) {
       const std::int64_t days = january + value(Quantity::yday) - 1;
       if (value(Quantity::yday) >= 1 && InForce(days, reform).date.year == year &&
@@ -548,7 +545,7 @@ Day Settle(const Fields& read, std::string_view text, const Reform& reform, std:
                " in week " + Number(value(counted)) + " from " +
                (counted == Quantity::sundayweek ? "Sunday" : "Monday") + " of " + YearText(year);
       }
-      return Failed(Problem::week);
+      return Day{Problem::week};
     }
   }
   if (day.problem != Problem::none) {
@@ -564,7 +561,7 @@ Day Settle(const Fields& read, std::string_view text, const Reform& reform, std:
         *why = FieldName(taken.field) + " is " + Quote(text.substr(taken.at, taken.size)) +
                ", but " + DateText(date) + " " + WhatItIs(static_cast<Quantity>(i), values);
       }
-      return Failed(Problem::shape);
+      return Day{Problem::shape};
     }
   }
   return day;
@@ -589,12 +586,12 @@ Day Attempt(std::string_view text, const InputFormat& format, const InputFormats
           *why = "wanted " + Quote(literal) + " at " + Rest(text, at);
         }
         reached = at;
-        return Failed(Problem::shape);
+        return Day{Problem::shape};
       }
       at += literal.size();
     } else if (!ReadField(text, at, piece, formats, read, why)) {
       reached = at;
-      return Failed(Problem::shape);
+      return Day{Problem::shape};
     }
   }
   if (at != text.size()) {
@@ -602,7 +599,7 @@ Day Attempt(std::string_view text, const InputFormat& format, const InputFormats
       *why = "text after the date: " + Quote(text.substr(at));
     }
     reached = at;
-    return Failed(Problem::trailing);
+    return Day{Problem::trailing};
   }
   reached = text.size() + 1;
   if (read.first.field != 0) {
@@ -612,7 +609,7 @@ Day Attempt(std::string_view text, const InputFormat& format, const InputFormats
              FieldName(read.second.field) + " is " +
              Quote(text.substr(read.second.at, read.second.size));
     }
-    return Failed(Problem::shape);
+    return Day{Problem::shape};
   }
   return Settle(read, text, reform, why);
 }
@@ -725,35 +722,22 @@ std::string CompileInputFormat(std::string_view text, InputFormat& format) {
       case '%':
         literal("%");
         break;
-      case 'F':
-        field('Y', padded, width);
-        literal("-");
-        field('m', false, 0);
-        literal("-");
-        field('d', false, 0);
-        break;
-      case 'D':
-        field('m', padded, width);
-        literal("/");
-        field('d', false, 0);
-        literal("/");
-        field('y', false, 0);
-        break;
-      case 'T':
-      case 'R':
-        field('H', padded, width);
-        literal(":");
-        field('M', false, 0);
-        if (letter == 'T') {
-          literal(":");
-          field('S', false, 0);
-        }
-        break;
       default:
-        if (FindField(letter) == nullptr) {
+        if (const auto* composite = std::ranges::find(composites, letter, &Composite::letter);
+            composite != composites.end()) {
+          // Fields and single literal bytes in turn; the flags and width go to the first.
+          for (std::size_t k = 0; k < composite->pieces.size(); ++k) {
+            if (k % 2 == 0) {
+              field(composite->pieces[k], k == 0 && padded, k == 0 ? width : 0);
+            } else {
+              literal(composite->pieces.substr(k, 1));
+            }
+          }
+        } else if (FindField(letter) != nullptr) {
+          field(letter, padded, width);
+        } else {
           return quoted + "unknown field " + Quote(text.substr(i, at - i + 1));
         }
-        field(letter, padded, width);
         break;
     }
     i = at;

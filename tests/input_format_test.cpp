@@ -176,7 +176,8 @@ TEST(InputFormat, BadTextsSayWhy) {
     EXPECT_EQ(line.status, 1) << shown;
     EXPECT_EQ(line.out, OnStdout("\n")) << shown;
     EXPECT_NE(line.err.find("weekday: -:1: invalid date "), std::string::npos) << shown;
-    EXPECT_NE(line.err.find(": " + c.why + "\n"), std::string::npos) << shown << "\n" << line.err;
+    EXPECT_NE(line.err.find(OnStdout(": " + c.why + "\n")), std::string::npos) << shown << "\n"
+                                                                               << line.err;
   }
 }
 
