@@ -181,8 +181,8 @@ constexpr DayInForce InForce(std::int64_t days, const Reform& reform) {
   std::int64_t january = DaysFromGregorian(date.year, 1, 1);
   if (january < reform.first) {
     // The year began in the Julian calendar, or in the days it skipped.
-    const std::int64_t julian = DaysFromJulian(date.year, 1, 1);
-    january = julian < reform.first ? julian : reform.first;
+    const std::int64_t old = DaysFromJulian(date.year, 1, 1);
+    january = old < reform.first ? old : reform.first;
   }
   return {date, january};
 }

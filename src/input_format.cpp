@@ -72,12 +72,8 @@ constexpr std::array<Field, 26> table{{
 
 // The row of field `letter`, or null.
 constexpr const Field* FindField(char letter) {
-  for (const Field& field : table) {
-    if (field.letter == letter) {
-      return &field;
-    }
-  }
-  return nullptr;
+  const auto* found = std::ranges::find(table, letter, &Field::letter);
+  return found == table.end() ? nullptr : found;
 }
 static_assert(FindField('Y')->quantity == Quantity::year && FindField('Q') == nullptr);
 
@@ -85,7 +81,7 @@ static_assert(FindField('Y')->quantity == Quantity::year && FindField('Q') == nu
 // letter, a literal byte, a letter, and so on.
 struct Composite {
   char letter;
-  std::string_view pieces;
+  std::string_view pieces;  // cppcheck-suppress unusedStructMember ; read through a found row
 };
 constexpr std::array<Composite, 4> composites{{
     {'F', "Y-m-d"},
@@ -348,8 +344,8 @@ bool ReadField(std::string_view text, std::size_t& at, const InputPiece& piece,
       wanted = "a weekday name";
       break;
     case Kind::ampm: {
-      std::array<char, 2> folded{};
       if (at + 2 <= text.size()) {
+        std::array<char, 2> folded{};
         FoldName(text.substr(at, 2), folded.data());
         found = (folded[0] == 'a' || folded[0] == 'p') && folded[1] == 'm';
         at += found ? 2 : 0;

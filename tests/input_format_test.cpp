@@ -257,7 +257,7 @@ TEST(InputFormat, TwoDigitYearsPivotAsStrptime) {
   std::string expected;
   for (int yy = 0; yy < 100; ++yy) {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d-09-27", yy);
+    static_cast<void>(std::snprintf(text, sizeof text, "%02d-09-27", yy));
     std::tm day{};
     ASSERT_NE(strptime(text, "%y-%m-%d", &day), nullptr) << text;
     input += std::string(text) + "\n";
@@ -357,7 +357,8 @@ TEST(InputFormat, OutputFormatsReadBack) {
   std::string signs;  // and beyond
   for (int i = 0; i < 300; ++i) {
     char day[32];
-    std::snprintf(day, sizeof day, "%04d-%03d\n", years(random), 1 + offsets(random));
+    static_cast<void>(
+        std::snprintf(day, sizeof day, "%04d-%03d\n", years(random), 1 + offsets(random)));
     plain += day;
   }
   for (const char* day : {"2014-12-29", "2015-01-01", "2016-01-03", "2020-12-31", "2021-01-03",
