@@ -28,7 +28,8 @@ struct Run {
   std::streambuf& out;
   std::ostream& err;
   Places places;
-  std::size_t prefix = 0;  // how much of `message` is "weekday: NAME:", its name escaped
+  const InputFormats& input;  // with none, the ISO reader and its shortcut
+  std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
   std::size_t bound;       // the most bytes one answer takes
   bool plain;              // the format is %A alone
@@ -38,6 +39,7 @@ struct Run {
   std::size_t size = 0;
   std::vector<char> line{};                    // an answer longer than the block can take
   std::string message{};                       // the message being written
+  std::string reason{};                        // why the line is not a date
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
   std::array<QuickDate, gathered> dates{};     // the dates of the lines read in one go
   std::size_t most = 0;  // how many of them: as many as the block takes answers to
@@ -130,12 +132,11 @@ void Line(Run& run, std::string_view line) {
     Empty(run);
     return;
   }
-  const Reading reading = ReadDate(line, true);
-  const Day day = Resolve(reading, run.reform);
+  const Day day = ReadDay(line, run.input, run.reform, run.reason);
   if (day.problem != Problem::none) {
     Empty(run);
     Begin(run, line, false);
-    AppendExplanation(run.message, reading, day.problem, run.reform);
+    run.message += run.reason;
     Send(run);
   } else if (run.format.dated && !day.real) {
     Empty(run);
@@ -252,12 +253,14 @@ bool Flush(Run& run, std::ostream& out) {
 }  // namespace
 
 int Batch(const Source& read, std::string_view name, const Reform& reform, const Format& format,
-          const Language& language, std::ostream& out, std::ostream& err, Places places) {
+          const Language& language, std::ostream& out, std::ostream& err, Places places,
+          const InputFormats& input) {
   Run run{reform,
           format,
           *out.rdbuf(),
           err,
           places,
+          input,
           0,
           MakeSlots(language),
           LineBound(format),
@@ -298,7 +301,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       next += skipped;
     }
     while (true) {
-      if (!skipping) {
+      if (!skipping && run.input.formats.empty()) {  // the ISO reader's shortcuts
         if (run.plain) {
           next = Quick(run, next, end);
         }

@@ -21,6 +21,7 @@ constexpr std::string_view usage =
     "       weekday [OPTION]... DATE\n"
     "       weekday [OPTION]... YEAR MONTH DAY\n"
     "       weekday [OPTION]... -f FILE\n"
+    "       weekday [OPTION]... -i FORMAT... TEXT...\n"
     "       weekday [OPTION]... --month|--three|--year [DATE]\n"
     "       weekday --list-reforms\n"
     "       weekday --help\n"
@@ -61,6 +62,12 @@ constexpr std::string_view usage =
     "blanks) and writes one line for each: the weekday, or an empty line for a\n"
     "blank line or one that is not a date (with a message on standard error).\n"
     "\n"
+    "With -i FORMAT, the date (the operands joined by blanks) and each line of a\n"
+    "FILE are read by FORMAT instead, strptime's fields as weekday(1) lists them:\n"
+    "names in English and the language, times and zones passed over, every field\n"
+    "checked against the day (a weekday that is not the date's is an error).\n"
+    "Each -i adds a format: the first that reads the whole text as a day counts.\n"
+    "\n"
     "Options:\n"
     "  --reform=WHEN    the first day of the Gregorian calendar; dates before it\n"
     "                   are Julian (in the three-number form and the dialogue,\n"
@@ -95,13 +102,14 @@ constexpr std::string_view usage =
     "  -w, --week-numbers  the ISO week number of each row's Monday before it\n"
     "  --color=WHEN     mark the day: auto (at a terminal, unless NO_COLOR is set\n"
     "                   and not empty; the default), always or never\n"
+    "  -i, --input-format=FORMAT  read each date by FORMAT\n"
     "  --lang=CODE      weekday names in that language (the default is en):\n"
     "@languages"
     "  --list-reforms   list the countries' reforms and exit\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "Each option with a value also takes it as the next argument (--reform WHEN);\n"
-    "the last one given counts.\n"
+    "the last one given counts (each -i adds one).\n"
     "\n"
     "Exit status:\n"
     "  0  the weekday, every line of the file, the calendar, the help, the\n"
@@ -122,15 +130,6 @@ constexpr std::string_view hint = "Try 'weekday --help' for more information.\n"
 bool ParseNumber(std::string_view text, std::int32_t& value) {
   std::size_t at = 0;
   return ScanNumber(text, at, value) && at == text.size();
-}
-
-// A date as the listing and the messages write it, YYYY-MM-DD, for the
-// years 0..9999.
-std::string DateText(const Date& day) {
-  std::array<char, 16> bytes{};
-  const int size = std::snprintf(bytes.data(), bytes.size(), "%04d-%02d-%02d",
-                                 static_cast<int>(day.year), day.month, day.day);
-  return {bytes.data(), static_cast<std::size_t>(size)};
 }
 
 // True when `text` is `word`, which is in lower case, in any case: ASCII
@@ -181,7 +180,8 @@ Command Error(std::string message) {
 
 // The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
 // grid's, IsGridValued).
-constexpr std::array<std::string_view, 4> valued{"reform", "file", "format", "lang"};
+constexpr std::array<std::string_view, 5> valued{"reform", "file", "format", "input-format",
+                                                 "lang"};
 
 // Writes `text` to `stream` and flushes it: false when it could not.
 bool Write(std::ostream& stream, std::string_view text) {
@@ -251,7 +251,30 @@ std::string CheckGrid(const Command& command, bool list, bool batch) {
   if (batch) {
     return "option '--file'" + with;
   }
+  if (!command.input.formats.empty()) {
+    return "option '--input-format'" + with;
+  }
   return command.formatted ? "option '--format'" + with : std::string();
+}
+
+// The one-shot date with -i: the operands, joined by blanks, read by the
+// formats.
+Command ReadByFormats(Command& command, const std::vector<std::string_view>& operands) {
+  if (operands.empty()) {
+    return Error("option '--input-format' needs a date or '--file'");
+  }
+  std::string given(operands[0]);
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    given += ' ';
+    given += operands[i];
+  }
+  std::string why;
+  command.day = ReadDay(Unblanked(given), command.input, command.reform, why);
+  if (command.day.problem != Problem::none) {
+    return Error("invalid date " + Quote(given) + ": " + why);
+  }
+  command.mode = Mode::oneshot;
+  return command;
 }
 
 }  // namespace
@@ -298,14 +321,14 @@ Command ParseCommandLine(std::span<const char* const> args) {
     // An option with a value: its name and the value.
     std::string_view name;
     std::string_view value;
-    if (arg.starts_with("-f")) {
-      name = "file";
+    if (arg.starts_with("-f") || arg.starts_with("-i")) {
+      name = arg[1] == 'f' ? "file" : "input-format";
       if (arg.size() > 2) {
         value = arg.substr(2);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return Error("option requires an argument -- 'f'");
+        return Error("option requires an argument -- '" + std::string(arg.substr(1, 1)) + "'");
       }
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
@@ -345,6 +368,12 @@ Command ParseCommandLine(std::span<const char* const> args) {
         return Error(std::move(message));
       }
       command.formatted = true;
+    } else if (name == "input-format") {
+      InputFormat format;
+      if (std::string message = CompileInputFormat(value, format); !message.empty()) {
+        return Error(std::move(message));
+      }
+      command.input.formats.push_back(std::move(format));
     } else {
       command.language = FindLanguage(value);
       if (command.language == nullptr) {
@@ -353,6 +382,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       languaged = true;
     }
   }
+  SetInputNames(command.input, *command.language);
   if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
     return Error(std::move(message));
   }
@@ -376,6 +406,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
     if (command.formatted) {
       return Error("option '--format' does not go with '--list-reforms'");
     }
+    if (!command.input.formats.empty()) {
+      return Error("option '--input-format' does not go with '--list-reforms'");
+    }
     if (reformed) {
       return Error("option '--reform' does not go with '--list-reforms'");
     }
@@ -391,6 +424,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
     }
     command.mode = Mode::batch;
     return command;
+  }
+  if (!command.input.formats.empty()) {
+    return ReadByFormats(command, operands);
   }
   constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
   const std::size_t count = operands.size();
@@ -452,6 +488,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
   if (command.format.dated && !day.real) {
     return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
+  command.day = day;
   command.mode = Mode::oneshot;
   return command;
 }
@@ -461,8 +498,7 @@ int Respond(const Command& command) {
   std::ostream& err = ConsoleError();
   switch (command.mode) {
     case Mode::oneshot: {
-      const Day day = Resolve(command.reading, command.reform);
-      WriteDay(*out.rdbuf(), command.format, day, command.reform, *command.language);
+      WriteDay(*out.rdbuf(), command.format, command.day, command.reform, *command.language);
       break;
     }
     case Mode::batch: {
@@ -475,7 +511,7 @@ int Respond(const Command& command) {
         return ReadInput(fd, buffer, size);
       };
       const int status = Batch(read, command.file, command.reform, command.format,
-                               *command.language, out, err, OutputPlaces());
+                               *command.language, out, err, OutputPlaces(), command.input);
       CloseInput(fd);
       return status;
     }

@@ -9,6 +9,7 @@
 #include "date_reader.h"
 #include "format.h"
 #include "grid_command.h"
+#include "input_format.h"
 #include "names.h"
 
 // What the command line asks for.
@@ -28,9 +29,11 @@ struct Command {
   Reform reform = gregorian;
   Format format;
   bool formatted = false;  // --format was given
+  InputFormats input;      // -i: the formats that read the dates, in turn
   const Language* language = &English();
   std::string file;     // for Mode::batch
-  Reading reading;      // for Mode::oneshot: the date as read
+  Reading reading;      // for Mode::oneshot: the date as read (without -i)
+  Day day;              // for Mode::oneshot: the day it names
   std::string message;  // for Mode::error: what was wrong, in one line
   Grid grid;            // for Mode::grid
 };

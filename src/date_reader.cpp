@@ -195,17 +195,6 @@ std::string Number(std::int64_t value) {
   return text;
 }
 
-// A day as ISO writes it, for messages: YYYY-MM-DD, the year with a sign
-// where four digits do not cover it (below 0, above 9999).
-std::string IsoText(const Date& date) {
-  std::string text = YearText(date.year);
-  text += date.month < 10 ? "-0" : "-";
-  text += Number(date.month);
-  text += date.day < 10 ? "-0" : "-";
-  text += Number(date.day);
-  return text;
-}
-
 // The commonest line's weekday in three table look-ups. A year counted from
 // 1 March has its leap day last, so the weekday of a day is that of the day
 // before its year's 1 March, plus the days of the months before, plus its day.
@@ -488,6 +477,15 @@ std::string YearText(std::int64_t year) {
   return text + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
 }
 
+std::string DateText(const Date& date) {
+  std::string text = YearText(date.year);
+  text += date.month < 10 ? "-0" : "-";
+  text += Number(date.month);
+  text += date.day < 10 ? "-0" : "-";
+  text += Number(date.day);
+  return text;
+}
+
 void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
                        const Reform& reform) {
   switch (problem) {
@@ -516,8 +514,8 @@ void AppendExplanation(std::string& text, const Reading& reading, Problem proble
       return;
     case Problem::gap: {
       const Date last = JulianFromDays(reform.first - 1);
-      text += "no such day: the calendar went from " + IsoText(last) + " to " +
-              IsoText(Date{reform.year, reform.month, reform.day});
+      text += "no such day: the calendar went from " + DateText(last) + " to " +
+              DateText(Date{reform.year, reform.month, reform.day});
       return;
     }
     case Problem::week:
