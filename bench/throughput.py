@@ -6,17 +6,25 @@ GNU `date -f` printing the weekday of the same dates, and with `cat` moving
 the program's own output (the floor: no program can write its output faster
 than cat copies it).
 
-The batch mode: --dates random ISO dates (YYYY-MM-DD, years 1601..4095),
-one a line, through `weekday -f FILE`, dateutils' `dconv -f %A` and GNU
-`date -f FILE +%A` (TZ=UTC, LC_ALL=C), each as a shell pipeline uses it
-(`... | cat > /dev/null`), and `cat` moving the same input bytes and the same
-output bytes through the same pipeline (the floors). First all three must
-agree on every name (a peer that is not installed is left out, and said
-so). Then weekday alone on --large dates, to see that its time grows in
-proportion.
+The batch mode, row by row: --dates random days (years 1601..4095), one a
+line, through `weekday -f FILE` with plain names, two formats, two
+languages, as three numbers (`2014 9 27`), and as bad lines (their messages
+on standard error, sent down the same pipe, `2>&1`). Each command runs as a
+shell pipeline uses it (`... | cat > /dev/null`), side by side with
+dateutils' `dconv` where it does the same job (and GNU `date -f` for plain
+names), and with `cat` moving the row's input bytes and its output bytes
+through the same pipeline: the floor is the slower of the two, the bytes
+that no program can move faster. First every row's output must agree line
+by line with the C library's strftime (Python's time.strftime, in the
+row's locale) and with each peer (a peer that is not installed is left
+out, and said so; a locale that is not installed leaves its check out).
+Last, one format on --large dates, to see that its time grows in
+proportion, with the peak resident size of both runs.
 
 Usage: bench/throughput.py [path/to/weekday] [--cycles N] [--dates N]
-                           [--large N] [--runs N]
+                           [--large N] [--runs N] [--cpu N] [--batch]
+
+--batch times the batch mode alone.
 
 The program runs in a session of its own (setsid), with no controlling
 terminal, so that it does not wait for a key at the end. Every command reads
@@ -28,6 +36,7 @@ on a machine whose cores differ in speed.
 
 import argparse
 import datetime
+import locale
 import os
 import random
 import shutil
@@ -46,12 +55,14 @@ def timed(command, stdin_path, session):
         return time.perf_counter() - start
 
 
-def piped(command, stdin_path, env=None):
-    """The wall time of `command < stdin_path | cat > /dev/null`."""
+def piped(command, stdin_path, env=None, errors=False):
+    """The wall time of `command < stdin_path | cat > /dev/null` (with
+    `errors`, `2>&1` too)."""
     with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as null:
         start = time.perf_counter()
         first = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL, env=env)
+                                 stderr=subprocess.STDOUT if errors else subprocess.DEVNULL,
+                                 env=env)
         second = subprocess.Popen(["cat"], stdin=first.stdout, stdout=null)
         first.stdout.close()
         first.wait()
@@ -59,86 +70,196 @@ def piped(command, stdin_path, env=None):
         return time.perf_counter() - start
 
 
-def random_dates(rng, count):
-    """`count` random days of the years 1601..4095, each as YYYY-MM-DD."""
+def peak(command):
+    """The peak resident size in KiB of `command` (output to /dev/null), by
+    GNU time, which starts it from a small process of its own (a child of
+    this one would count the pages of this one before its exec); None
+    without GNU time."""
+    gnu = "/usr/bin/time"
+    if not os.path.exists(gnu):
+        return None
+    result = subprocess.run([gnu, "-f", "%M", *command], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=False)
+    return int(result.stderr.split()[-1])
+
+
+def random_days(rng, count):
+    """`count` random days of the years 1601..4095."""
     first = datetime.date(1601, 1, 1).toordinal()
     last = datetime.date(4095, 12, 31).toordinal()
-    days = [datetime.date.fromordinal(n).isoformat() + "\n" for n in range(first, last + 1)]
-    return "".join(rng.choices(days, k=count))
+    return [datetime.date.fromordinal(n) for n in rng.choices(range(first, last + 1), k=count)]
+
+
+def iso_lines(days):
+    return "".join(day.isoformat() + "\n" for day in days)
+
+
+def triple_lines(days):
+    return "".join(f"{day.year} {day.month} {day.day}\n" for day in days)
+
+
+def bad_lines(rng, days):
+    """Lines as a broken export has them, none a date: days past the month's
+    end, months past 12, day.month.year, a time after the date."""
+    lines = []
+    for day in days:
+        kind = rng.randrange(4)
+        if kind == 0:
+            lines.append(f"{day.year}-{day.month:02d}-{32 + day.day % 60:02d}")
+        elif kind == 1:
+            lines.append(f"{day.year}-{13 + day.month * 7:02d}-{day.day:02d}")
+        elif kind == 2:
+            lines.append(f"{day.day:02d}.{day.month:02d}.{day.year}")
+        else:
+            lines.append(f"{day.isoformat()}T{day.day % 24:02d}:{day.month * 4:02d}")
+    return "".join(line + "\n" for line in lines)
+
+
+def strftime_lines(days, fmt, where):
+    """What the C library's strftime writes for each day in locale `where`,
+    or None when the locale is not installed."""
+    try:
+        locale.setlocale(locale.LC_TIME, where)
+    except locale.Error:
+        return None
+    try:
+        return [day.strftime(fmt).encode() for day in days]
+    finally:
+        locale.setlocale(locale.LC_TIME, "C")
+
+
+# Each row: its name, weekday's options, its input, the format and locale
+# that strftime checks it by, its dconv options (or None), and its goals:
+# at most so many times the floor, at least so many times faster than dconv.
+ROWS = [
+    ("names", [], "iso", ("%A", "C"), ["-f", "%A"], 1.5, 5),
+    ("--format='%F %A'", ["--format=%F %A"], "iso", ("%F %A", "C"), ["-f", "%F %A"], 1.5, 5),
+    ("--format='%G-W%V-%u %j'", ["--format=%G-W%V-%u %j"], "iso", ("%G-W%V-%u %j", "C"),
+     ["-f", "%G-W%V-%u %j"], 1.5, 5),
+    ("--lang=ru", ["--lang=ru"], "iso", ("%A", "ru_RU.UTF-8"), None, 1.5, None),
+    ("--lang=el --format='%a %F'", ["--lang=el", "--format=%a %F"], "iso",
+     ("%a %F", "el_GR.UTF-8"), None, 1.5, None),
+    ("three numbers", [], "triple", ("%A", "C"), ["-i", "%Y %m %d", "-f", "%A"], 1.5, None),
+    ("bad lines, 2>&1", [], "bad", None, None, 2, None),
+]
 
 
 def batch(args, binary, work):
-    """The batch mode against its peers; returns False when they disagree."""
+    """The batch mode, row by row, against its peers and its floors; returns
+    False when an output is not what it must be."""
     rng = random.Random(2014_09_27)
-    dates_in = os.path.join(work, "iso.txt")
+    days = random_days(rng, args.dates)
+    inputs = {"iso": iso_lines(days), "triple": triple_lines(days), "bad": bad_lines(rng, days)}
+    paths = {}
+    for kind, text in inputs.items():
+        paths[kind] = os.path.join(work, kind + ".txt")
+        with open(paths[kind], "w") as f:
+            f.write(text)
     large_in = os.path.join(work, "iso-large.txt")
-    names_out = os.path.join(work, "names.txt")
-    with open(dates_in, "w") as f:
-        f.write(random_dates(rng, args.dates))
     with open(large_in, "w") as f:
-        f.write(random_dates(rng, args.large))
+        f.write(iso_lines(random_days(rng, args.large)))
     env = dict(os.environ, TZ="UTC", LC_ALL="C")
-
-    peers = {"weekday -f": [binary, "-f", dates_in]}
     dconv = shutil.which("dconv") or shutil.which("dateutils.dconv")
     date = shutil.which("date")
-    if dconv:
-        peers["dconv -f %A"] = [dconv, "-f", "%A"]
-    else:
+    cat = shutil.which("cat")
+    if not dconv:
         print("dconv (Debian package dateutils) is not installed: left out")
-    if date:
-        peers["date -f"] = [date, "-f", dates_in, "+%A"]
-    outputs = {}
-    for name, command in peers.items():
-        with open(dates_in, "rb") as stdin:
-            outputs[name] = subprocess.run(command, stdin=stdin, capture_output=True, env=env,
-                                           check=False).stdout
-    with open(names_out, "wb") as f:
-        f.write(outputs["weekday -f"])
-    lines = {name: output.split(b"\n") for name, output in outputs.items()}
+
+    commands = {}  # name: (command, stdin, errors)
+    rows = []      # (row name, weekday's command name, floor names, dconv's name or None, goals)
     agree = True
-    for name, got in lines.items():
-        if got != lines["weekday -f"]:
+    for name, options, kind, check, dconv_options, floor_goal, dconv_goal in ROWS:
+        own = f"weekday {name}"
+        command = [binary, *options, "-f", paths[kind]]
+        result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT if kind == "bad" else subprocess.PIPE,
+                                env=env, check=False)
+        output = result.stdout
+        lines = output.split(b"\n")[:-1]
+        if kind == "bad":
+            wrong = len(lines) != 2 * args.dates or result.returncode != 1
+        else:
+            wrong = len(lines) != args.dates or result.returncode != 0 or result.stderr != b""
+        if wrong:
+            print(f"{own}: not one line out (and for a bad line one message) for each line in")
             agree = False
-            wrong = next((i for i, (a, b) in enumerate(zip(got, lines["weekday -f"])) if a != b),
-                         min(len(got), len(lines["weekday -f"])))
-            print(f"{name} and weekday -f disagree, first on line {wrong + 1}")
+        checks = []
+        if check:
+            expected = strftime_lines(days, *check)
+            if expected is None:
+                print(f"{own}: locale {check[1]} is not installed: its strftime check left out")
+            else:
+                checks.append(("strftime", expected))
+        peer = None
+        if dconv and dconv_options:
+            peer = f"dconv {' '.join(dconv_options)}"
+            with open(paths[kind], "rb") as stdin:
+                theirs = subprocess.run([dconv, *dconv_options], stdin=stdin, capture_output=True,
+                                        env=env, check=False).stdout
+            checks.append((peer, theirs.split(b"\n")[:-1]))
+            commands[peer] = ([dconv, *dconv_options], paths[kind], False)
+        for by, expected in checks:
+            if expected != lines:
+                first = next((i for i, (a, b) in enumerate(zip(expected, lines)) if a != b),
+                             min(len(expected), len(lines)))
+                print(f"{own} and {by} disagree, first on line {first + 1}")
+                agree = False
+        if checks:
+            print(f"{own} agrees with {' and '.join(by for by, _ in checks)} on all {args.dates} "
+                  "lines")
+        out_path = os.path.join(work, f"out-{len(rows)}.txt")
+        with open(out_path, "wb") as f:
+            f.write(output)
+        commands[own] = (command, os.devnull, kind == "bad")
+        floors = (f"cat ({kind} input, {os.path.getsize(paths[kind])} bytes)",
+                  f"cat ({name} output, {len(output)} bytes)")
+        commands[floors[0]] = ([cat], paths[kind], False)
+        commands[floors[1]] = ([cat], out_path, False)
+        if kind == "iso" and not options and date:
+            commands["date -f +%A"] = ([date, "-f", paths[kind], "+%A"], os.devnull, False)
+        rows.append((name, own, floors, peer, floor_goal, dconv_goal))
     if not agree:
         return False
-    if len(peers) > 1:
-        print(f"{' and '.join(peers)} agree on all {args.dates} names")
-    else:
-        print("no peer is installed: the names are compared with none")
+    large = f"weekday --format='%F %A', {args.large} dates"
+    commands[large] = ([binary, "--format=%F %A", "-f", large_in], os.devnull, False)
 
-    cat = shutil.which("cat")
-    commands = {name: (command, dates_in) for name, command in peers.items()}
-    commands["cat (input bytes)"] = ([cat], dates_in)
-    commands["cat (output bytes)"] = ([cat], names_out)
-    commands[f"weekday -f, {args.large} dates"] = ([binary, "-f", large_in], os.devnull)
     times = {name: [] for name in commands}
-    for command, stdin in commands.values():  # warm-up
-        piped(command, stdin, env)
+    for command, stdin, errors in commands.values():  # warm-up
+        piped(command, stdin, env, errors)
     for _ in range(args.runs):
-        for name, (command, stdin) in commands.items():
-            times[name].append(piped(command, stdin, env))
-
+        for name, (command, stdin, errors) in commands.items():
+            times[name].append(piped(command, stdin, env, errors))
     median = {name: statistics.median(t) for name, t in times.items()}
-    print(f"{args.dates} ISO dates ({os.path.getsize(dates_in)} bytes in, "
-          f"{os.path.getsize(names_out)} bytes out), each command piped to cat, "
-          f"median of {args.runs} runs, on CPU {args.cpu}")
+
+    print(f"{args.dates} lines a row, each command piped to cat, median of {args.runs} runs, "
+          f"interleaved, on CPU {args.cpu}")
     print("| command | median (ms) | min (ms) |")
     print("|---|---:|---:|")
     for name, t in times.items():
         print(f"| {name} | {median[name] * 1000:.1f} | {min(t) * 1000:.1f} |")
-    own = median["weekday -f"]
-    for name, goal in (("dconv -f %A", 5), ("date -f", 25)):
-        if name in median:
-            print(f"weekday -f is {median[name] / own:.1f} times faster than {name} "
-                  f"(goal: at least {goal})")
-    for name in ("cat (input bytes)", "cat (output bytes)"):
-        print(f"weekday -f takes {own / median[name]:.2f} times {name} (goal: at most 1.5)")
-    print(f"{args.large} dates take {median[f'weekday -f, {args.large} dates'] / own:.1f} times "
-          f"as long as {args.dates} (goal, for 5,000,000 and 200,000: at most 25)")
+    print()
+    print("| row | weekday (ms) | floor (ms) | times the floor (goal) | times faster than dconv "
+          "(goal) |")
+    print("|---|---:|---:|---:|---:|")
+    for name, own, floors, peer, floor_goal, dconv_goal in rows:
+        floor = max(median[floors[0]], median[floors[1]])
+        ratio = median[own] / floor
+        faster = f"{median[peer] / median[own]:.1f}" if peer else "-"
+        if peer and dconv_goal:
+            faster += f" ({dconv_goal})"
+        print(f"| {name} | {median[own] * 1000:.1f} | {floor * 1000:.1f} | {ratio:.2f} "
+              f"({floor_goal}) | {faster} |")
+    plain = median["weekday names"]
+    if "date -f +%A" in median:
+        print(f"weekday -f is {median['date -f +%A'] / plain:.1f} times faster than date -f "
+              "(goal: at least 25)")
+    small = "weekday --format='%F %A'"
+    print(f"{args.large} dates take {median[large] / median[small]:.1f} times as long as "
+          f"{args.dates} (goal, for 5,000,000 and 200,000: at most 25)")
+    peaks = [peak(commands[name][0]) for name in (small, large)]
+    if peaks[0] is not None:
+        print(f"peak resident size: {peaks[0]} KiB for {args.dates} dates, {peaks[1]} KiB for "
+              f"{args.large} (GNU time's %M)")
     return True
 
 
@@ -150,6 +271,7 @@ def main():
     parser.add_argument("--large", type=int, default=5_000_000)
     parser.add_argument("--runs", type=int, default=31)
     parser.add_argument("--cpu", type=int, default=min(os.sched_getaffinity(0)))
+    parser.add_argument("--batch", action="store_true", help="the batch mode alone")
     args = parser.parse_args()
     os.sched_setaffinity(0, {args.cpu})  # the commands inherit it
     binary = os.path.abspath(args.binary)
@@ -157,6 +279,8 @@ def main():
     cat = shutil.which("cat")
 
     with tempfile.TemporaryDirectory() as work:
+        if args.batch:
+            sys.exit(0 if batch(args, binary, work) else 1)
         rng = random.Random(2014_09_27)
         dates = [(rng.randint(1, 9999), rng.randint(1, 12), rng.randint(1, 28))
                  for _ in range(args.cycles)]

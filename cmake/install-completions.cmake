@@ -1,5 +1,7 @@
 # Run by `cmake --install` (and by CPack) with `completions`, the build's
-# folder of shell completions (bash/weekday, zsh/_weekday, fish/weekday.fish):
+# folder of shell completions (bash/weekday, zsh/_weekday, fish/weekday.fish),
+# and `datadir`, the data folder the build was configured with (share, or
+# what CMAKE_INSTALL_DATADIR says, relative to the prefix or absolute):
 # installs each where that shell looks for the prefix installed to, which is
 # known only now (`cmake --install --prefix` chooses it), each folder it makes
 # 0755 and each file 0644 whatever the umask.
@@ -23,7 +25,11 @@
 # zsh once its site-functions is in fpath.
 cmake_policy(VERSION 3.25)
 string(REGEX REPLACE "(.)/+$" "\\1" prefix "${CMAKE_INSTALL_PREFIX}")  # /usr/ as /usr
-set(share "${prefix}/share")
+if(IS_ABSOLUTE "${datadir}")
+  set(share "${datadir}")
+else()
+  set(share "${prefix}/${datadir}")
+endif()
 if(prefix STREQUAL "/usr")
   set(zsh "${share}/zsh/vendor-completions")
 else()

@@ -54,7 +54,7 @@ if(NOT WIN32)
   # The shell completions, where each shell looks for the prefix installed to
   # (none in a cross build).
   if(TARGET weekday_completion_files)
-    install(CODE "set(completions \"${completions}\")"
+    install(CODE "set(completions \"${completions}\")\nset(datadir \"${CMAKE_INSTALL_DATADIR}\")"
       SCRIPT cmake/install-completions.cmake COMPONENT program)
   endif()
 

@@ -1,38 +1,124 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "date_reader.h"
 #include "quote.h"
-#include "text_reader.h"
 
 namespace {
 
+// The answers are gathered in a block of this size and handed to the output
+// a block at a time; so are the messages where they go with the answers.
+constexpr std::size_t capacity = 65536;
+
+// How many of the commonest lines are read in one go.
+constexpr std::size_t gathered = 1024;
+static_assert(gathered * slot <= capacity, "the answers to one go fit in the block");
+
 // What one run of the loop keeps: where it writes, and what it has found.
 struct Run {
-  std::string_view name;
   const Reform& reform;
   const Format& format;
-  const Language& language;
   std::streambuf& out;
   std::ostream& err;
+  Places places;
+  const InputFormats& input;  // with none, the ISO reader and its shortcut
+  std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
+  Slots slots;
+  std::size_t bound;       // the most bytes one answer takes
+  bool plain;              // the format is %A alone
   std::size_t number = 0;  // the line's number
   bool bad = false;
+  std::vector<char> block = std::vector<char>(capacity);  // the answers not yet handed on
+  std::size_t size = 0;
+  std::vector<char> line{};                    // an answer longer than the block can take
+  std::string message{};                       // the message being written
+  std::string reason{};                        // why the line is not a date
+  std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
+  std::array<QuickDate, gathered> dates{};     // the dates of the lines read in one go
+  std::size_t most = 0;  // how many of them: as many as the block takes answers to
 };
 
-void Complain(Run& run, std::string_view text, bool cut, const std::string& why) {
+// Hands what is gathered to the output, before anything else is written.
+void Hand(Run& run) {
+  run.out.sputn(run.block.data(), static_cast<std::streamsize>(run.size));
+  run.size = 0;
+}
+
+// Makes room for `count` bytes in the block (count at most its capacity).
+void Room(Run& run, std::size_t count) {
+  if (capacity - run.size < count) {
+    Hand(run);
+  }
+}
+
+// An empty line: the answer to a blank line or a bad one.
+void Empty(Run& run) {
+  Room(run, 1);
+  run.block[run.size++] = '\n';
+}
+
+// The answer to a good line: the day's fields by the format.
+void Answer(Run& run, const Fields& fields) {
+  if (run.bound <= capacity) {
+    Room(run, run.bound);
+    run.size = static_cast<std::size_t>(
+        WriteFields(run.block.data() + run.size, run.format, run.slots, fields) - run.block.data());
+    return;
+  }
+  Hand(run);
+  const char* end = WriteFields(run.line.data(), run.format, run.slots, fields);
+  run.out.sputn(run.line.data(), end - run.line.data());
+}
+
+// Starts the message on the current line: all of it that comes before the
+// reason. `text` is the line, or its start when `cut`.
+void Begin(Run& run, std::string_view text, bool cut) {
   run.bad = true;
-  const std::string message = "weekday: " + Escape(run.name) + ":" + std::to_string(run.number) +
-                              ": invalid date " + Quote(text, cut) + ": " + why + "\n";
-  // The lines before it go first, so that on a terminal the message stands
-  // after them.
-  run.out.pubsync();
-  run.err << message;
-  run.err.flush();
+  run.message.resize(run.prefix);  // "weekday: NAME:" stays from the last message
+  std::array<char, 24> digits{};
+  const auto number = std::to_chars(digits.data(), digits.data() + digits.size(), run.number);
+  run.message.append(digits.data(), number.ptr);
+  run.message += ": invalid date ";
+  AppendQuoted(run.message, text, cut);
+  run.message += ": ";
+}
+
+// Ends the message and sends it on, after the answers to the lines before
+// it. Where both outputs lead to one place, it goes with the answers, in
+// their order; to two places, into standard error's own block; where the
+// program cannot tell, the answers are written out and then the message.
+void Send(Run& run) {
+  run.message += '\n';
+  const std::size_t size = run.message.size();
+  switch (run.places) {
+    case Places::one:
+      if (size <= capacity) {
+        Room(run, size);
+        std::memcpy(run.block.data() + run.size, run.message.data(), size);
+        run.size += size;
+      } else {
+        Hand(run);
+        run.out.sputn(run.message.data(), static_cast<std::streamsize>(size));
+      }
+      break;
+    case Places::two:
+      run.err.write(run.message.data(), static_cast<std::streamsize>(size));
+      break;
+    case Places::unknown:
+      // So that on a terminal the message stands after the lines before it.
+      Hand(run);
+      run.out.pubsync();
+      run.err.write(run.message.data(), static_cast<std::streamsize>(size));
+      run.err.flush();
+      break;
+  }
 }
 
 // One line, its line feed gone.
@@ -43,24 +129,32 @@ void Line(Run& run, std::string_view line) {
   }
   line = Unblanked(line);
   if (line.empty()) {
-    run.out.sputc('\n');
+    Empty(run);
     return;
   }
-  const Answer answer = ReadText(line, true, run.reform, run.language);
-  if (!answer.why.empty()) {
-    run.out.sputc('\n');
-    Complain(run, line, false, answer.why);
-  } else if (!WriteDay(run.out, run.format, answer.day, run.reform, run.language)) {
-    run.out.sputc('\n');
-    Complain(run, line, false, "not a real day, so it has no date fields");
+  const Day day = ReadDay(line, run.input, run.reform, run.reason);
+  if (day.problem != Problem::none) {
+    Empty(run);
+    Begin(run, line, false);
+    run.message += run.reason;
+    Send(run);
+  } else if (run.format.dated && !day.real) {
+    Empty(run);
+    Begin(run, line, false);
+    run.message += "not a real day, so it has no date fields";
+    Send(run);
+  } else {
+    Answer(run, DayFields(run.format, day, run.reform));
   }
 }
 
 // A line longer than `longest`: what a message shows of it.
 void LongLine(Run& run, std::string_view start) {
   ++run.number;
-  run.out.sputc('\n');
-  Complain(run, start, true, "line too long");
+  Empty(run);
+  Begin(run, start, true);
+  run.message += "line too long";
+  Send(run);
 }
 
 // The length of the line from `begin` to `end` as the limit counts it: a
@@ -70,58 +164,37 @@ std::size_t Length(const char* begin, const char* end) {
   return size > 0 && end[-1] == '\r' ? size - 1 : size;
 }
 
-// How many of the commonest lines are read in one go.
-constexpr std::size_t gathered = 1024;
+// A UTF-8 byte-order mark, which some editors write before a file's first
+// line: it is no part of that line.
+constexpr std::string_view mark = "\xef\xbb\xbf";
 
-// The answers to the commonest lines (CommonWeekday), gathered here and
-// handed to the output a block at a time. Used when the format is the
-// default, %A, and every name with its line feed fits in a slot.
-struct Answers {
-  std::array<std::array<char, 16>, 7> names{};  // each name and a line feed
-  std::array<std::size_t, 7> sizes{};
-  std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
-  std::array<char, 16 * gathered> bytes{};
-  std::size_t size = 0;
-  bool quick = false;
-};
-
-Answers Prepare(const Format& format, const Language& language) {
-  Answers answers;
-  answers.quick = format.pieces.size() == 1 && format.pieces[0].field == 'A';
-  for (std::size_t i = 0; i < 7; ++i) {
-    const std::string_view name = language.full[i];
-    answers.quick = answers.quick && name.size() < answers.names[i].size();
-    if (answers.quick) {
-      std::memcpy(answers.names[i].data(), name.data(), name.size());
-      answers.names[i][name.size()] = '\n';
-      answers.sizes[i] = name.size() + 1;
-    }
+// What the first `size` bytes of the input, from `begin`, start with: 0 when
+// they cannot be a byte-order mark, its size when they are one, and -1 when
+// they are too few to tell (a start of the mark, or nothing).
+int Marked(const char* begin, std::size_t size) {
+  const std::string_view start(begin, std::min(size, mark.size()));
+  if (start != mark.substr(0, start.size())) {
+    return 0;
   }
-  return answers;
+  return start.size() == mark.size() ? static_cast<int>(mark.size()) : -1;
 }
 
-// Hands what is gathered to the output, before anything else is written.
-void Hand(Answers& answers, std::streambuf& out) {
-  out.sputn(answers.bytes.data(), static_cast<std::streamsize>(answers.size));
-  answers.size = 0;
-}
-
-// Answers the commonest lines from `next` on, while they come; returns where
-// the first other line (or a partial one) starts.
-const char* Quick(Run& run, Answers& answers, const char* next, const char* end) {
-  const auto& weeks = answers.weeks;
+// With the format %A alone: answers the commonest lines (CommonWeekdays)
+// from `next` on, while they come, their names copied slot by slot; returns
+// where the first other line (or a partial one) starts.
+const char* Quick(Run& run, const char* next, const char* end) {
+  const auto& weeks = run.weeks;
   while (true) {
     const std::size_t count = CommonWeekdays(
-        std::string_view(next, static_cast<std::size_t>(end - next)), run.reform, answers.weeks);
-    if (answers.bytes.size() - answers.size < 16 * count) {
-      Hand(answers, run.out);
-    }
-    std::size_t size = answers.size;  // a local, so that it stays in a register
+        std::string_view(next, static_cast<std::size_t>(end - next)), run.reform, run.weeks);
+    Room(run, slot * count);
+    std::size_t size = run.size;  // a local, so that it stays in a register
+    char* block = run.block.data();
     for (std::size_t i = 0; i < count; ++i) {
-      std::memcpy(answers.bytes.data() + size, answers.names[weeks[i]].data(), 16);
-      size += answers.sizes[weeks[i]];
+      std::memcpy(block + size, run.slots.full[weeks[i]].data(), slot);
+      size += run.slots.fullsizes[weeks[i]] + std::size_t{1};
     }
-    answers.size = size;
+    run.size = size;
     run.number += count;
     next += 11 * count;
     if (count < weeks.size()) {
@@ -130,45 +203,114 @@ const char* Quick(Run& run, Answers& answers, const char* next, const char* end)
   }
 }
 
+// Any format: answers the lines that CommonDates reads, from `next` on,
+// while they come, a run of them at a time; returns where the first other
+// line (or a partial one) starts. A day of the reform's year goes the long
+// way when the format has %j, whose year may have begun in the Julian
+// calendar.
+const char* QuickLines(Run& run, const char* next, const char* end) {
+  auto& dates = run.dates;
+  if (run.most == 0) {
+    return next;  // every answer is written on its own, the long way
+  }
+  while (true) {
+    std::size_t count = CommonDates(std::string_view(next, static_cast<std::size_t>(end - next)),
+                                    run.reform, std::span(dates).first(run.most));
+    if (run.format.ordinal && run.reform.year >= 0) {
+      count = static_cast<std::size_t>(
+          std::find_if(dates.begin(), dates.begin() + static_cast<std::ptrdiff_t>(count),
+                       [&run](const QuickDate& date) { return date.year <= run.reform.year; }) -
+          dates.begin());
+    }
+    Room(run, run.bound * count);
+    run.size = static_cast<std::size_t>(WriteDates(run.block.data() + run.size, run.format,
+                                                   run.slots, std::span(dates).first(count)) -
+                                        run.block.data());
+    run.number += count;
+    for (std::size_t i = 0; i < count; ++i) {
+      next += dates[i].size;
+    }
+    if (count < run.most) {
+      return next;
+    }
+  }
+}
+
+// Hands on what is gathered and flushes both outputs: the next read may
+// wait. False when standard output could not be written.
+bool Flush(Run& run, std::ostream& out) {
+  Hand(run);
+  out.flush();
+  run.err.flush();
+  if (!out) {
+    run.err << "weekday: write error\n";
+    run.err.flush();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int Batch(const Source& read, std::string_view name, const Reform& reform, const Format& format,
-          const Language& language, std::ostream& out, std::ostream& err) {
-  Run run{name, reform, format, language, *out.rdbuf(), err};
-  Answers answers = Prepare(format, language);
+          const Language& language, std::ostream& out, std::ostream& err, Places places,
+          const InputFormats& input) {
+  Run run{reform,
+          format,
+          *out.rdbuf(),
+          err,
+          places,
+          input,
+          0,
+          MakeSlots(language),
+          LineBound(format),
+          format.pieces.size() == 1 && format.pieces[0].field == 'A' && format.pieces[0].size == 1};
+  if (run.bound > capacity) {
+    run.line.resize(run.bound);
+  }
+  run.most = std::min(gathered, capacity / run.bound);
+  run.message = "weekday: " + Escape(name) + ":";
+  run.prefix = run.message.size();
   std::vector<char> buffer(2 * longest);
   std::size_t kept = 0;   // the start of a line, carried over from the last read
   bool skipping = false;  // in a line longer than `longest`, past its start
   std::string start;      // that line's start, for its message
+  bool first = true;      // at the input's start: a byte-order mark may come
   while (true) {
-    Hand(answers, *out.rdbuf());
-    out.flush();  // the next read may wait: what is answered goes out first
-    if (!out) {
-      err << "weekday: write error\n";
-      err.flush();
+    if (!Flush(run, out)) {  // the next read may wait: what is answered goes out first
       return 1;
     }
-    errno = 0;
-    const std::size_t count = read(buffer.data() + kept, buffer.size() - kept);
-    if (count == 0) {
-      if (errno != 0) {
-        err << "weekday: " << Escape(name) << ": " << std::strerror(errno) << "\n";
+    const Got got = read(buffer.data() + kept, buffer.size() - kept);
+    if (got.count == 0) {
+      if (got.error != 0) {
+        err << "weekday: " << Escape(name) << ": " << std::strerror(got.error) << "\n";
         err.flush();
         return 1;
       }
       break;
     }
     const char* next = buffer.data();
-    const char* end = buffer.data() + kept + count;
+    const char* end = buffer.data() + kept + got.count;
+    if (first) {
+      const int skipped = Marked(next, kept + got.count);
+      if (skipped < 0) {
+        kept += got.count;  // a start of the mark: more bytes tell
+        continue;
+      }
+      first = false;
+      next += skipped;
+    }
     while (true) {
-      if (answers.quick && !skipping) {
-        next = Quick(run, answers, next, end);
+      if (!skipping && run.input.formats.empty()) {  // the ISO reader's shortcuts
+        if (run.plain) {
+          next = Quick(run, next, end);
+        }
+        next = QuickLines(run, next, end);
       }
       const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
       if (found == nullptr) {
         break;
       }
-      Hand(answers, run.out);
       const char* feed = static_cast<const char*>(found);
       if (skipping) {
         skipping = false;
@@ -191,16 +333,12 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       std::memmove(buffer.data(), next, kept);
     }
   }
-  Hand(answers, run.out);
   if (skipping) {
     LongLine(run, start);
   } else if (kept > 0) {
     Line(run, std::string_view(buffer.data(), kept));
   }
-  out.flush();
-  if (!out) {
-    err << "weekday: write error\n";
-    err.flush();
+  if (!Flush(run, out)) {
     return 1;
   }
   return run.bad ? 1 : 0;

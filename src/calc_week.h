@@ -30,6 +30,7 @@ inline constexpr Reform julian{std::numeric_limits<std::int64_t>::max(), 1, 1,
 // Rome's reform, after 1582-10-4 (Julian), and Britain's, after 1752-9-2.
 inline constexpr Reform rome = ReformFrom(1582, 10, 15);
 inline constexpr Reform britain = ReformFrom(1752, 9, 14);
+static_assert(IsSoundReform(rome.first) && IsSoundReform(britain.first));
 
 // A triple before `reform`'s first Gregorian day, comparing year, then month,
 // then day as entered, is a Julian date; every other triple is Gregorian.
@@ -38,10 +39,7 @@ inline constexpr Reform britain = ReformFrom(1752, 9, 14);
 // comparison more than CalcWeek alone.
 constexpr bool IsJulian(const Reform& reform, std::int32_t year, std::int32_t month,
                         std::int32_t day) {
-  if (year != reform.year) {
-    return year < reform.year;
-  }
-  return month != reform.month ? month < reform.month : day < reform.day;
+  return IsBefore(Date{year, month, day}, Date{reform.year, reform.month, reform.day});
 }
 
 // Day of the week of any 32-bit triple, 0 Sunday .. 6 Saturday, in the

@@ -163,4 +163,65 @@ constexpr Reform ReformFrom(std::int64_t year, std::int32_t month, std::int32_t 
   return Reform{year, month, day, DaysFromGregorian(year, month, day)};
 }
 
+// True when `a` comes before `b`, comparing the year, then the month, then
+// the day.
+constexpr bool IsBefore(const Date& a, const Date& b) {
+  if (a.year != b.year) {
+    return a.year < b.year;
+  }
+  return a.month != b.month ? a.month < b.month : a.day < b.day;
+}
+
+// True when a reform whose first Gregorian day is day count `first` (of any
+// date of a 32-bit year) keeps the dates in order: the Julian date of the
+// day before comes before the Gregorian date of `first`. Then every date
+// before the Gregorian one names a single day before `first`, every other
+// date a single day from `first` on, and the Julian dates from the day
+// before to that Gregorian date, if any, name none (the gap; it is empty
+// where the two calendars give the day before the same date). Before
+// 0200-03-01 a day's Julian date is ahead of its Gregorian one (Julian
+// 0100-01-01 is Gregorian 0099-12-30), so a reform there would go back in
+// dates and one date would name two days; from 0200-03-01 to 0300-02-28
+// the two agree, and later the Julian date is behind.
+constexpr bool IsSoundReform(std::int64_t first) {
+  return IsBefore(JulianFromDays(first - 1), GregorianFromDays(first));
+}
+
+// The first day a reform can start on: the first sound one, and every
+// later one is sound too (the Julian date only falls further behind).
+inline constexpr Date soundfrom{200, 3, 1};
+static_assert(IsSoundReform(DaysFromGregorian(200, 3, 1)));
+static_assert(!IsSoundReform(DaysFromGregorian(200, 2, 28)));
+static_assert(!IsSoundReform(DaysFromGregorian(100, 1, 1)) &&
+              !IsSoundReform(DaysFromGregorian(-2147483648, 1, 1)));
+static_assert(IsSoundReform(DaysFromGregorian(300, 2, 28)) &&
+              IsSoundReform(DaysFromGregorian(300, 3, 1)) &&
+              IsSoundReform(DaysFromGregorian(2147483647, 12, 31)));
+
+// A day as the calendar in force under a reform shows it: its date (Julian
+// before the reform's first Gregorian day) and the day count of the first of
+// January of its year there (the year of the switch is short), for the day
+// counts of the 32-bit years and their neighbours.
+struct DayInForce {
+  Date date;
+  std::int64_t january;
+};
+
+constexpr DayInForce InForce(std::int64_t days, const Reform& reform) {
+  if (days < reform.first) {
+    const Date date = JulianFromDays(days);
+    return {date, DaysFromJulian(date.year, 1, 1)};
+  }
+  const Date date = GregorianFromDays(days);
+  std::int64_t january = DaysFromGregorian(date.year, 1, 1);
+  if (january < reform.first) {
+    // The year began in the Julian calendar, or in the days it skipped.
+    const std::int64_t old = DaysFromJulian(date.year, 1, 1);
+    january = old < reform.first ? old : reform.first;
+  }
+  return {date, january};
+}
+static_assert(InForce(DaysFromGregorian(1752, 12, 31), ReformFrom(1752, 9, 14)).january ==
+              DaysFromJulian(1752, 1, 1));
+
 #endif

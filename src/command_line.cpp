@@ -22,6 +22,7 @@ constexpr std::string_view usage =
     "       weekday [OPTION]... DATE\n"
     "       weekday [OPTION]... YEAR MONTH DAY\n"
     "       weekday [OPTION]... -f FILE\n"
+    "       weekday [OPTION]... -i FORMAT... TEXT...\n"
     "       weekday [OPTION]... --month|--three|--year [DATE]\n"
     "       weekday --list-reforms\n"
     "       weekday --help\n"
@@ -72,6 +73,12 @@ constexpr std::string_view usage =
     "by blanks) and writes one line for each: the weekday, or an empty line for a\n"
     "blank line or one that is not a date (with a message on standard error).\n"
     "\n"
+    "With -i FORMAT, the date (the operands joined by blanks) and each line of a\n"
+    "FILE are read by FORMAT instead, strptime's fields as weekday(1) lists them:\n"
+    "names in English and the language, times and zones passed over, every field\n"
+    "checked against the day (a weekday that is not the date's is an error).\n"
+    "Each -i adds a format: the first that reads the whole text as a day counts.\n"
+    "\n"
     "Options:\n"
     "  --reform=WHEN    the first day of the Gregorian calendar; dates before it\n"
     "                   are Julian (in the three-number form and the dialogue,\n"
@@ -82,7 +89,9 @@ constexpr std::string_view usage =
     "                     1752            Gregorian from 1752-09-14 (Britain)\n"
     "                     CC              a country's reform (--list-reforms):\n"
     "@countries"
-    "                     Y-M-D           Gregorian from that real date\n"
+    "                     Y-M-D           Gregorian from that real date, 0200-03-01\n"
+    "                                     or later (before it the Julian dates\n"
+    "                                     are ahead of the Gregorian ones)\n"
     "  -f, --file=FILE  read dates from FILE, one a line; '-' is standard input\n"
     "  --format=FORMAT  write each day by FORMAT instead of its name; fields:\n"
     "                     %A %a     the weekday's name, abbreviated\n"
@@ -104,13 +113,14 @@ constexpr std::string_view usage =
     "  -w, --week-numbers  the ISO week number of each row's Monday before it\n"
     "  --color=WHEN     mark the day: auto (at a terminal, unless NO_COLOR is set\n"
     "                   and not empty; the default), always or never\n"
+    "  -i, --input-format=FORMAT  read each date by FORMAT\n"
     "  --lang=CODE      weekday names in that language (the default is en):\n"
     "@languages"
     "  --list-reforms   list the countries' reforms and exit\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "Each option with a value also takes it as the next argument (--reform WHEN);\n"
-    "the last one given counts.\n"
+    "the last one given counts (each -i adds one).\n"
     "\n"
     "Exit status:\n"
     "  0  the weekday, every line of the file, the calendar, the help, the\n"
@@ -133,12 +143,21 @@ bool ParseNumber(std::string_view text, std::int32_t& value) {
   return ScanNumber(text, at, value) && at == text.size();
 }
 
-// Reads a --reform value: a name, a country's code, or a real Gregorian
-// date Y-M-D. An empty message when it is good.
+// True when `text` is `word`, which is in lower case, in any case: ASCII
+// letters alone are folded.
+bool IsWord(std::string_view text, std::string_view word) {
+  return std::ranges::equal(text, word, [](char c, char lower) {
+    return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+  });
+}
+
+// Reads a --reform value: a name in any case, a country's code, or a real
+// Gregorian date Y-M-D from which the dates keep their order (calendar.h).
+// An empty message when it is good.
 std::string ParseReform(std::string_view text, Reform& reform) {
-  if (text == "gregorian" || text == "iso") {
+  if (IsWord(text, "gregorian") || IsWord(text, "iso")) {
     reform = gregorian;
-  } else if (text == "julian") {
+  } else if (IsWord(text, "julian")) {
     reform = julian;
   } else if (text == "1582") {
     reform = rome;
@@ -155,6 +174,10 @@ std::string ParseReform(std::string_view text, Reform& reform) {
       return "no such date " + Quote(text) + " for '--reform'";
     }
     reform = ReformFrom(reading.year, reading.first, reading.second);
+    if (!IsSoundReform(reform.first)) {
+      return "no reform can start on " + Quote(text) + ": before " + DateText(soundfrom) +
+             " the Julian calendar is ahead of the Gregorian, so dates would repeat";
+    }
   }
   return {};
 }
@@ -168,7 +191,8 @@ Command Error(std::string message) {
 
 // The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
 // grid's, IsGridValued).
-constexpr std::array<std::string_view, 4> valued{"reform", "file", "format", "lang"};
+constexpr std::array<std::string_view, 5> valued{"reform", "file", "format", "input-format",
+                                                 "lang"};
 
 // Writes `text` to `stream` and flushes it: false when it could not.
 bool Write(std::ostream& stream, std::string_view text) {
@@ -210,26 +234,14 @@ std::string Help() {
 }
 
 // The table of reforms, a row a country: code, name, last Julian day, first
-// Gregorian day, separated by tabs; the names padded to one width, so that
-// the columns line up.
+// Gregorian day, separated by single tabs and nothing else, for cut and awk.
 std::string Listing() {
-  std::size_t width = 0;
-  for (const Country& country : countries) {
-    width = std::max(width, country.name.size());
-  }
   std::string text;
-  const auto date = [](const Date& day) {
-    std::array<char, 16> bytes{};
-    const int size = std::snprintf(bytes.data(), bytes.size(), "%04d-%02d-%02d",
-                                   static_cast<int>(day.year), day.month, day.day);
-    return std::string(bytes.data(), static_cast<std::size_t>(size));
-  };
   for (const Country& country : countries) {
     text += country.code;
     text += '\t';
     text += country.name;
-    text.append(width - country.name.size(), ' ');
-    text += '\t' + date(country.last) + '\t' + date(country.first) + '\n';
+    text += '\t' + DateText(country.last) + '\t' + DateText(country.first) + '\n';
   }
   return text;
 }
@@ -250,7 +262,30 @@ std::string CheckGrid(const Command& command, bool list, bool batch) {
   if (batch) {
     return "option '--file'" + with;
   }
+  if (!command.input.formats.empty()) {
+    return "option '--input-format'" + with;
+  }
   return command.formatted ? "option '--format'" + with : std::string();
+}
+
+// The one-shot date with -i: the operands, joined by blanks, read by the
+// formats.
+Command ReadByFormats(Command& command, const std::vector<std::string_view>& operands) {
+  if (operands.empty()) {
+    return Error("option '--input-format' needs a date or '--file'");
+  }
+  std::string given(operands[0]);
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    given += ' ';
+    given += operands[i];
+  }
+  std::string why;
+  command.day = ReadDay(Unblanked(given), command.input, command.reform, why);
+  if (command.day.problem != Problem::none) {
+    return Error("invalid date " + Quote(given) + ": " + why);
+  }
+  command.mode = Mode::oneshot;
+  return command;
 }
 
 // Several operands by the dialogue's rule, YEAR MONTH DAY, each a number
@@ -259,9 +294,6 @@ std::string CheckGrid(const Command& command, bool list, bool batch) {
 std::string Triple(std::span<const std::string_view> operands, const Reform& reform, Day& day) {
   constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
   const std::size_t count = operands.size();
-  if (count > what.size()) {
-    return "extra operand " + Quote(operands[what.size()]);
-  }
   std::array<std::int32_t, 3> values{};
   // An ISO date and more (not a number, which is a year): a good date is
   // followed by an extra operand, a bad one is reported for its own fault.
@@ -272,6 +304,10 @@ std::string Triple(std::span<const std::string_view> operands, const Reform& ref
       return "extra operand " + Quote(operands[1]);
     }
     return "invalid date " + Quote(operands[0]) + ": " + Explain(reading, problem, reform);
+  }
+  // Anything else is the three numbers: a fourth operand is one too many.
+  if (count > what.size()) {
+    return "extra operand " + Quote(operands[what.size()]);
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (!ParseNumber(operands[i], values.at(i))) {
@@ -294,6 +330,8 @@ Command ParseCommandLine(std::span<const char* const> args) {
   bool options = true;
   bool batch = false;
   bool list = false;
+  bool reformed = false;   // --reform was given
+  bool languaged = false;  // --lang was given
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     // "-3" alone is the option --three (a year -3 is "-03", or after "--").
@@ -328,14 +366,14 @@ Command ParseCommandLine(std::span<const char* const> args) {
     // An option with a value: its name and the value.
     std::string_view name;
     std::string_view value;
-    if (arg.starts_with("-f")) {
-      name = "file";
+    if (arg.starts_with("-f") || arg.starts_with("-i")) {
+      name = arg[1] == 'f' ? "file" : "input-format";
       if (arg.size() > 2) {
         value = arg.substr(2);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return Error("option requires an argument -- 'f'");
+        return Error("option requires an argument -- '" + std::string(arg.substr(1, 1)) + "'");
       }
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
@@ -366,6 +404,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       if (std::string message = ParseReform(value, command.reform); !message.empty()) {
         return Error(std::move(message));
       }
+      reformed = true;
     } else if (name == "file") {
       command.file = value;
       batch = true;
@@ -374,13 +413,21 @@ Command ParseCommandLine(std::span<const char* const> args) {
         return Error(std::move(message));
       }
       command.formatted = true;
+    } else if (name == "input-format") {
+      InputFormat format;
+      if (std::string message = CompileInputFormat(value, format); !message.empty()) {
+        return Error(std::move(message));
+      }
+      command.input.formats.push_back(std::move(format));
     } else {
       command.language = FindLanguage(value);
       if (command.language == nullptr) {
         return Error("invalid argument " + Quote(value) + " for '--lang'");
       }
+      languaged = true;
     }
   }
+  SetInputNames(command.input, *command.language);
   if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
     return Error(std::move(message));
   }
@@ -396,13 +443,22 @@ Command ParseCommandLine(std::span<const char* const> args) {
     if (!operands.empty()) {
       return Error("extra operand " + Quote(operands[0]));
     }
-    // The listing has its own fixed text: a file or a format asked for
-    // with it would be dropped unread.
+    // The listing has its own fixed text: a file, a format, a reform or a
+    // language asked for with it would be dropped unread.
     if (batch) {
       return Error("option '--file' does not go with '--list-reforms'");
     }
     if (command.formatted) {
-      return Error("option '--format' needs a date or '--file'");
+      return Error("option '--format' does not go with '--list-reforms'");
+    }
+    if (!command.input.formats.empty()) {
+      return Error("option '--input-format' does not go with '--list-reforms'");
+    }
+    if (reformed) {
+      return Error("option '--reform' does not go with '--list-reforms'");
+    }
+    if (languaged) {
+      return Error("option '--lang' does not go with '--list-reforms'");
     }
     command.mode = Mode::list;
     return command;
@@ -413,6 +469,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
     }
     command.mode = Mode::batch;
     return command;
+  }
+  if (!command.input.formats.empty()) {
+    return ReadByFormats(command, operands);
   }
   const std::size_t count = operands.size();
   if (count == 0) {
@@ -482,8 +541,8 @@ int Respond(const Command& command) {
       const auto read = [fd](char* buffer, std::size_t size) {
         return ReadInput(fd, buffer, size);
       };
-      const int status =
-          Batch(read, command.file, command.reform, command.format, *command.language, out, err);
+      const int status = Batch(read, command.file, command.reform, command.format,
+                               *command.language, out, err, OutputPlaces(), command.input);
       CloseInput(fd);
       return status;
     }

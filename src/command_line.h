@@ -9,6 +9,7 @@
 #include "date_reader.h"
 #include "format.h"
 #include "grid_command.h"
+#include "input_format.h"
 #include "names.h"
 
 // What the command line asks for.
@@ -28,6 +29,7 @@ struct Command {
   Reform reform = gregorian;
   Format format;
   bool formatted = false;  // --format was given
+  InputFormats input;      // -i: the formats that read the dates, in turn
   const Language* language = &English();
   std::string file;     // for Mode::batch
   Day day;              // for Mode::oneshot: the day read
@@ -42,7 +44,8 @@ struct Command {
 // date as the reader reads it (text_reader.h), or three numbers separated by
 // blanks; several operands that are all numbers are the dialogue's (number.h),
 // each the whole argument, and others are one date, joined by blanks. Three
-// numbers are never checked (date_reader.h).
+// numbers are never checked (date_reader.h). With -i the operands, joined,
+// are read by the input formats instead.
 // --help and --version win over anything that follows them.
 Command ParseCommandLine(std::span<const char* const> args);
 

@@ -86,12 +86,14 @@ class FlushingInput final : public std::streambuf {
         return traits_type::eof();
       }
       out_.flush();
-      const std::size_t count = ReadInput(stdinfd, buffer_.data(), buffer_.size());
-      if (count == 0) {
+      // An error ends the input as its end does: the dialogue has the same
+      // ending, without a message, for both.
+      const Got got = ReadInput(stdinfd, buffer_.data(), buffer_.size());
+      if (got.count == 0) {
         ended_ = true;
         return traits_type::eof();
       }
-      setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
+      setg(buffer_.data(), buffer_.data(), buffer_.data() + got.count);
     }
     return traits_type::to_int_type(*gptr());
   }

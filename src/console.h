@@ -27,8 +27,18 @@ std::span<const char* const> Arguments(int argc, char* argv[]);
 // makes the stream bad; what it held is dropped.
 std::ostream& ConsoleOutput();
 
-// Standard error, the same way: messages are flushed as each one ends.
+// Standard error, the same way: messages are flushed as each one ends, or,
+// in the batch mode, as the answers are.
 std::ostream& ConsoleError();
+
+// Where standard output and standard error lead. `one`: to the same place,
+// a pipe, a terminal, a device or an open file that both share (`2>&1`),
+// where bytes written through either come out in the order written. `two`:
+// to places known to be apart, whose order between them nobody sees. And
+// `unknown`: two terminals (perhaps one under two names), two openings of
+// one file, or whatever the platform cannot tell.
+enum class Places : unsigned char { one, two, unknown };
+Places OutputPlaces();
 
 // The descriptors the console layer reads and writes.
 constexpr int stdinfd = 0;
@@ -57,12 +67,21 @@ int OpenInput(const char* name);
 // Closes what OpenInput opened (standard input stays open).
 void CloseInput(int fd);
 
+// What one read of input gave: `count` bytes; or none, at the end of the
+// input (`error` 0) or on an error (`error` the errno value of the read that
+// failed). The end is told by the read that met it, never by an errno that
+// something before it (a wait, an earlier read) left behind.
+struct Got {
+  std::size_t count = 0;
+  int error = 0;
+};
+
 // Reads what descriptor `fd` holds, up to `size` bytes, waiting until there
 // is at least one (a non-blocking descriptor is waited on). Returns the
-// count, or 0 at the end of input or on an error. Standard input, unless
-// OpenInput switched it, has text-mode line ends ("\r\n" on Windows) turned
-// into "\n".
-std::size_t ReadInput(int fd, char* buffer, std::size_t size);
+// count, none at the end of the input or on an error, and which of the two.
+// Standard input, unless OpenInput switched it, has text-mode line ends
+// ("\r\n" on Windows) turned into "\n".
+Got ReadInput(int fd, char* buffer, std::size_t size);
 
 // Clears the screen before a banner. Does nothing unless standard output is
 // a terminal (a console on Windows), so that piped output holds only the

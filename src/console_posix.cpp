@@ -22,8 +22,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/kcmp.h>
+#include <sys/syscall.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -258,19 +263,21 @@ void ReadKey(int fd) {
 // Runs a read or a write on `fd` until it transfers something, the end comes
 // or it fails: again when a signal interrupts it, and after waiting with poll
 // for `events` when the descriptor is non-blocking and not ready. Returns the
-// count it gives, or 0 on an error.
+// count it gives, and the errno of the call that failed, if one did: an
+// EAGAIN of an earlier try, or an error of the wait, is never reported.
 template <typename Transfer>
-std::size_t Transferred(int fd, short events, Transfer transfer) {
+Got Transferred(int fd, short events, Transfer transfer) {
   while (true) {
     const ssize_t count = transfer();
     if (count >= 0) {
-      return static_cast<std::size_t>(count);
+      return {static_cast<std::size_t>(count), 0};
     }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    const int error = errno;
+    if (error == EAGAIN || error == EWOULDBLOCK) {
       pollfd ready{fd, events, 0};
       static_cast<void>(poll(&ready, 1, -1));
-    } else if (errno != EINTR) {
-      return 0;
+    } else if (error != EINTR) {
+      return {0, error};
     }
   }
 }
@@ -296,12 +303,36 @@ void CloseInput(int fd) {
   }
 }
 
-std::size_t ReadInput(int fd, char* buffer, std::size_t size) {
+Got ReadInput(int fd, char* buffer, std::size_t size) {
   return Transferred(fd, POLLIN, [&] { return read(fd, buffer, size); });
 }
 
 std::size_t WriteSome(int fd, const char* text, std::size_t size) {
-  return Transferred(fd, POLLOUT, [&] { return write(fd, text, size); });
+  return Transferred(fd, POLLOUT, [&] { return write(fd, text, size); }).count;
+}
+
+Places OutputPlaces() {
+  struct stat out {};
+  struct stat err {};
+  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) {
+    return Places::unknown;
+  }
+  if (out.st_dev != err.st_dev || out.st_ino != err.st_ino) {
+    return isatty(STDOUT_FILENO) == 1 && isatty(STDERR_FILENO) == 1 ? Places::unknown : Places::two;
+  }
+  if (!S_ISREG(out.st_mode)) {
+    return Places::one;  // one pipe, socket, terminal or device
+  }
+  // A file: one place only when both descriptors share its opening, and so
+  // its offset (not so for `>file 2>file`).
+#if defined(__linux__) && defined(SYS_kcmp)
+  const pid_t self = getpid();
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the system call's own interface
+  if (syscall(SYS_kcmp, self, self, KCMP_FILE, STDOUT_FILENO, STDERR_FILENO) == 0) {
+    return Places::one;
+  }
+#endif
+  return Places::unknown;
 }
 
 void ClearScreen(std::ostream& out) {

@@ -6,6 +6,15 @@
 // full-width digit into an ASCII one, a full-width minus into '-'), so that
 // the program would take text for a number or an option that it is not.
 //
+// Output to a console goes through its wide-character interface: the UTF-8
+// bytes are converted to UTF-16 and written with WriteConsoleW, so that the
+// console shows the text whatever its code page (through _write it would show
+// each byte as a character of that code page). The console's modes and code
+// pages are not changed, so there is nothing to put back at any ending. A
+// character whose bytes arrive in two writes (a 64 KiB block ends inside it)
+// is held back until the rest of it comes. Output to a pipe or a file is
+// written by _write, bytes unchanged but for the line ends.
+//
 // Clearing hands "cls" to the command processor; waiting reads one key with
 // _getch, which neither echoes nor waits for Enter and changes no console
 // mode that outlives the call. Both apply only where there is a console:
@@ -26,7 +35,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <iterator>
 #include <new>
@@ -36,11 +48,6 @@
 #include "console.h"
 
 namespace {
-
-bool IsConsole(DWORD which) {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
-}
 
 bool HasConsoleInput() {
   HANDLE input =
@@ -79,6 +86,101 @@ std::string Utf8(const wchar_t* text) {
   // The lenient conversion has a form for every text: only a system out of
   // memory gets here.
   throw std::bad_alloc();
+}
+
+// The length of the part at the end of `text` that may be the start of a
+// UTF-8 character whose other bytes are yet to come: 1 to 3 bytes from a lead
+// byte on that announce more than follow it, or 0. For any bytes.
+std::size_t OpenTail(const char* text, std::size_t size) {
+  for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+    const auto byte = static_cast<unsigned char>(text[size - back]);
+    if ((byte & 0xc0U) != 0x80U) {  // not a continuation byte: where a character starts
+      const std::size_t length = byte >= 0xc2 && byte <= 0xdf   ? 2
+                                 : byte >= 0xe0 && byte <= 0xef ? 3
+                                 : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                                                : 1;
+      return length > back ? back : 0;
+    }
+  }
+  return 0;
+}
+
+// Standard output or error, where it is a console: its handle, and the bytes
+// of a character that the last write ended inside.
+struct ConsoleText {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  bool console = false;
+  std::array<char, 3> open{};
+  std::size_t opened = 0;
+};
+
+// The state of descriptor `fd` (standard output or error), looked at once:
+// whether it is a console does not change while the program runs.
+ConsoleText& Output(int fd) {
+  static std::array<ConsoleText, 2> outputs = [] {
+    std::array<ConsoleText, 2> found{};
+    for (const int which : {stdoutfd, stderrfd}) {
+      ConsoleText& text = found[static_cast<std::size_t>(which - stdoutfd)];
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): how the C library hands out the handle
+      text.handle = reinterpret_cast<HANDLE>(_get_osfhandle(which));
+      DWORD mode = 0;
+      text.console = GetConsoleMode(text.handle, &mode) != 0;
+    }
+    return found;
+  }();
+  return outputs[static_cast<std::size_t>(fd - stdoutfd)];
+}
+
+// How many bytes of the program's output one WriteConsoleW call takes at most:
+// far below the size some consoles refuse.
+constexpr std::size_t piece = 4096;
+
+// Room for an open character and a piece with a "\r" before each "\n", in
+// bytes and, no more of them than bytes, in UTF-16 units: counts that
+// MultiByteToWideChar takes as an int.
+constexpr std::size_t room = 3 + 2 * piece;
+static_assert(room <= INT_MAX);
+
+// Writes up to `piece` bytes of `text` to the console of `out` as UTF-16,
+// "\n" as "\r\n" as _write would have it. A character left open at the end is
+// kept in `out` for the next write; bytes that are not UTF-8 show as U+FFFD.
+// Returns the count of bytes taken from `text`, 0 if the console refused them.
+// (A character still open when the program ends is never written; the
+// program ends what it writes with a line end.)
+std::size_t WriteConsoleText(ConsoleText& out, const char* text, std::size_t size) {
+  // The open character, then the text with a "\r" before each "\n".
+  std::array<char, room> bytes{};
+  std::size_t count = out.opened;
+  std::copy_n(out.open.begin(), out.opened, bytes.begin());
+  const std::size_t taken = std::min(size, piece);
+  for (std::size_t i = 0; i < taken; ++i) {
+    if (text[i] == '\n') {
+      bytes[count++] = '\r';
+    }
+    bytes[count++] = text[i];
+  }
+  // A character's bytes are never '\r' or '\n': the tail is as it came.
+  const std::size_t tail = OpenTail(bytes.data(), count);
+  count -= tail;
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(count), tail, out.open.begin());
+  out.opened = tail;
+  if (count == 0) {
+    return taken;
+  }
+  std::array<wchar_t, room> wide{};
+  const int units = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(count),
+                                        wide.data(), static_cast<int>(wide.size()));
+  const wchar_t* next = wide.data();
+  auto left = static_cast<DWORD>(units > 0 ? units : 0);
+  while (left > 0) {
+    DWORD written = 0;
+    if (WriteConsoleW(out.handle, next, left, &written, nullptr) == 0 || written == 0) {
+      return 0;
+    }
+    next += written;
+    left -= written;
+  }
+  return units > 0 ? taken : 0;
 }
 
 }  // namespace
@@ -127,21 +229,35 @@ void CloseInput(int fd) {
   }
 }
 
-std::size_t ReadInput(int fd, char* buffer, std::size_t size) {
+Got ReadInput(int fd, char* buffer, std::size_t size) {
   // Standard input is in text mode unless OpenInput switched it: _read then
-  // turns "\r\n" into "\n".
-  return Count(_read(fd, buffer, Chunk(size)));
+  // turns "\r\n" into "\n". It gives -1 with errno set on an error, and 0
+  // at the end (a pipe whose writer has closed included).
+  const int count = _read(fd, buffer, Chunk(size));
+  if (count < 0) {
+    return {0, errno};
+  }
+  return {Count(count), 0};
 }
 
 std::size_t WriteSome(int fd, const char* text, std::size_t size) {
+  if (fd == stdoutfd || fd == stderrfd) {
+    ConsoleText& out = Output(fd);
+    if (out.console) {
+      return WriteConsoleText(out, text, size);
+    }
+  }
   // Standard output and error are in text mode: _write turns "\n" into
   // "\r\n", and counts the bytes it was given.
   return Count(_write(fd, text, Chunk(size)));
 }
 
+// Not told apart here: the batch keeps the order of its answers and its
+// messages by writing each message as it comes.
+Places OutputPlaces() { return Places::unknown; }
+
 void ClearScreen(std::ostream& out) {
-  static const bool console = IsConsole(STD_OUTPUT_HANDLE);
-  if (console) {
+  if (Output(stdoutfd).console) {
     out.flush();  // what was written before the clearing goes first
     // A fixed command text, no input of the user's in it.
     static_cast<void>(std::system("cls"));  // NOLINT(cert-env33-c)
@@ -155,11 +271,11 @@ void WaitKey(std::ostream& out) {
   }
 }
 
-bool OutputIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
+bool OutputIsTerminal() { return Output(stdoutfd).console; }
 
 std::size_t TerminalColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info) == 0) {
+  if (GetConsoleScreenBufferInfo(Output(stdoutfd).handle, &info) == 0) {
     return 0;
   }
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
@@ -175,7 +291,7 @@ bool marksset = false;
 }  // namespace
 
 void BeginMarks() {
-  HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE out = Output(stdoutfd).handle;
   DWORD mode = 0;
   if (GetConsoleMode(out, &mode) != 0 && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0 &&
       SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) {
@@ -186,7 +302,7 @@ void BeginMarks() {
 
 void EndMarks() {
   if (marksset) {
-    SetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), marksmode);
+    SetConsoleMode(Output(stdoutfd).handle, marksmode);
     marksset = false;
   }
 }

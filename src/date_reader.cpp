@@ -182,20 +182,16 @@ constexpr std::array<std::string_view, 12> months{"January",   "February", "Marc
                                                   "May",       "June",     "July",     "August",
                                                   "September", "October",  "November", "December"};
 
-std::string Number(std::int64_t value) {
-  std::array<char, 24> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  return {text.data(), result.ptr};
+// `value` in decimal, appended to `text`.
+void AppendNumber(std::string& text, std::int64_t value) {
+  std::array<char, 24> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  text.append(digits.data(), result.ptr);
 }
 
-// A day as ISO writes it, for messages: YYYY-MM-DD, the year with a sign
-// where four digits do not cover it (below 0, above 9999).
-std::string IsoText(const Date& date) {
-  std::string text = YearText(date.year);
-  text += date.month < 10 ? "-0" : "-";
-  text += Number(date.month);
-  text += date.day < 10 ? "-0" : "-";
-  text += Number(date.day);
+std::string Number(std::int64_t value) {
+  std::string text;
+  AppendNumber(text, value);
   return text;
 }
 
@@ -333,23 +329,28 @@ static_assert(!Fits(Pattern("4-09-2\xb7\n") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-27\r") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-2 \n") ^ tailshape, taillimits));
 
-// The weekday, 0 Sunday .. 6 Saturday, of the eleven bytes from `text` on when they
-// are YYYY-MM-DD and a line feed, naming a real Gregorian day under `reform`; else -1.
-int CommonWeekday(const char* text, const Reform& reform) {
+// The eleven bytes from `text` on when they are YYYY-MM-DD and a line feed:
+// the year, the month (0..99) and the day (0..99); else false.
+bool CommonShape(const char* text, std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {
   const std::uint64_t head = Eight(text) ^ headshape;
   const std::uint64_t tail = Eight(text + 3) ^ tailshape;
   if (!Fits(head, headlimits) || !Fits(tail, taillimits)) {
-    return -1;
+    return false;
   }
   // Every byte is now a digit's value (or 0): each byte of the pairs is ten times its own
   // plus the next, the value of two digits. Bytes 0 and 2 of the head's pairs are the
   // year's two halves, byte 5 the month; byte 5 of the tail's pairs is the day.
   const std::uint64_t headpairs = head * 10 + (head >> 8U);
   const std::uint64_t tailpairs = tail * 10 + (tail >> 8U);
-  const auto year =
-      static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
-  const auto month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);  // 0..99
-  const auto day = static_cast<std::uint32_t>(tailpairs >> 40U & 0xffU);
+  year = static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
+  month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);
+  day = static_cast<std::uint32_t>(tailpairs >> 40U & 0xffU);
+  return true;
+}
+
+// The weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month
+// and day 0..99) when it is a real Gregorian day under `reform`; else -1.
+int GregorianDay(std::uint32_t year, std::uint32_t month, std::uint32_t day, const Reform& reform) {
   if (day - 1 >= lengths[month] && !(month == 2 && day == 29 && IsGregorianLeap(year))) {
     return -1;  // no such month, or no such day in it (day 0 too: day - 1 wraps round)
   }
@@ -359,6 +360,75 @@ int CommonWeekday(const char* text, const Reform& reform) {
     return -1;
   }
   return GregorianWeekday(year, month, day);
+}
+
+// The weekday, 0 Sunday .. 6 Saturday, of the eleven bytes from `text` on when they
+// are YYYY-MM-DD and a line feed, naming a real Gregorian day under `reform`; else -1.
+int CommonWeekday(const char* text, const Reform& reform) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  return CommonShape(text, year, month, day) ? GregorianDay(year, month, day, reform) : -1;
+}
+
+// Up to `most` digits from `at` on, at least one, before `end`: their value.
+bool SomeDigits(std::string_view text, std::size_t& at, std::size_t most, std::uint32_t& value) {
+  const std::size_t start = at;
+  value = 0;
+  while (at < text.size() && at - start < most && IsDigit(text[at])) {
+    value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+    ++at;
+  }
+  return at > start;
+}
+
+// Three numbers from the start of `text`: one to four digits, one to two and
+// one to two, a space between them and a line feed after: the line's length
+// with its line feed, or 0.
+std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std::uint32_t& month,
+                         std::uint32_t& day) {
+  std::size_t at = 0;
+  const auto then = [&text, &at](char c) { return at < text.size() && text[at++] == c; };
+  if (SomeDigits(text, at, 4, year) && then(' ') && SomeDigits(text, at, 2, month) && then(' ') &&
+      SomeDigits(text, at, 2, day) && then('\n')) {
+    return at;
+  }
+  return 0;
+}
+
+// The same in a few word operations, for the sixteen bytes from `text` on.
+// The bytes that are no digit mark the three ends (the line's is at byte 10
+// at most); the numbers are taken from the digits before each end, the first
+// shifted so that it stands as four digits, the others as two (a space
+// before a single digit counting as none).
+std::size_t WordTriple(const char* text, std::uint32_t& year, std::uint32_t& month,
+                       std::uint32_t& day) {
+  constexpr std::uint64_t zeros = Pattern("00000000");
+  constexpr std::uint64_t high = 0x8080808080808080U;
+  const std::uint64_t low = Eight(text) ^ zeros;  // every digit is now its value
+  const std::uint64_t next = Eight(text + 8) ^ zeros;
+  const std::uint64_t lowends = ((low + Limits("00000000")) | low) & high;
+  const std::uint64_t nextends = ((next + Limits("00000000")) | next) & high;
+  const auto first = static_cast<unsigned>(std::countr_zero(lowends)) / 8;
+  const std::uint64_t rest = lowends & (lowends - 1);
+  const auto second = static_cast<unsigned>(std::countr_zero(rest)) / 8;
+  const std::uint64_t last = rest & (rest - 1);
+  const unsigned third = last != 0 ? static_cast<unsigned>(std::countr_zero(last)) / 8
+                                   : 8 + static_cast<unsigned>(std::countr_zero(nextends)) / 8;
+  const bool fits = first - 1 < 4 && second - first - 2 < 2 && third - second - 2 < 2;
+  if (!fits || text[first] != ' ' || text[second] != ' ' || text[third] != '\n') {
+    return 0;
+  }
+  const std::uint64_t digits = (low << (8 * (4 - first))) & 0xffffffffU;
+  const std::uint64_t pairs = digits * 10 + (digits >> 8U);
+  year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
+  const std::uint64_t monthdigits = low >> (8 * (second - 2));
+  month = static_cast<std::uint32_t>((second - first == 3 ? (monthdigits & 0xffU) * 10 : 0) +
+                                     (monthdigits >> 8U & 0xffU));
+  const std::uint64_t daydigits = Eight(text + third - 2) ^ zeros;
+  day = static_cast<std::uint32_t>((third - second == 3 ? (daydigits & 0xffU) * 10 : 0) +
+                                   (daydigits >> 8U & 0xffU));
+  return third + 1;
 }
 
 }  // namespace
@@ -407,36 +477,74 @@ std::string YearText(std::int64_t year) {
   return text + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
 }
 
-std::string Explain(const Reading& reading, Problem problem, const Reform& reform) {
-  const std::string year = Number(reading.year);
+std::string DateText(const Date& date) {
+  std::string text = YearText(date.year);
+  text += date.month < 10 ? "-0" : "-";
+  text += Number(date.month);
+  text += date.day < 10 ? "-0" : "-";
+  text += Number(date.day);
+  return text;
+}
+
+void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
+                       const Reform& reform) {
   switch (problem) {
     case Problem::none:
-      return {};
+      return;
     case Problem::shape:
-      return "not a date";
+      text += "not a date";
+      return;
     case Problem::trailing:
-      return "text after the date";
+      text += "text after the date";
+      return;
     case Problem::year:
-      return "year out of range";
+      text += "year out of range";
+      return;
     case Problem::month:
-      return "no month " + Number(reading.first);
+      text += "no month ";
+      AppendNumber(text, reading.first);
+      return;
     case Problem::day:
-      return "no day " + Number(reading.second) + " in " +
-             std::string(months[static_cast<std::size_t>(reading.first - 1)]) + " " + year;
+      text += "no day ";
+      AppendNumber(text, reading.second);
+      text += " in ";
+      text += months[static_cast<std::size_t>(reading.first - 1)];
+      text += ' ';
+      AppendNumber(text, reading.year);
+      return;
     case Problem::gap: {
       const Date last = JulianFromDays(reform.first - 1);
-      return "no such day: the calendar went from " + IsoText(last) + " to " +
-             IsoText(Date{reform.year, reform.month, reform.day});
+      text += "no such day: the calendar went from " + DateText(last) + " to " +
+              DateText(Date{reform.year, reform.month, reform.day});
+      return;
     }
     case Problem::week:
-      return "no week " + Number(reading.first) + " in " + year + " (it has " +
-             Number(IsoWeeksInYear(reading.year)) + ")";
+      text += "no week ";
+      AppendNumber(text, reading.first);
+      text += " in ";
+      AppendNumber(text, reading.year);
+      text += " (it has ";
+      AppendNumber(text, IsoWeeksInYear(reading.year));
+      text += ")";
+      return;
     case Problem::weekday:
-      return "no weekday " + Number(reading.second) + " (1 is Monday, 7 Sunday)";
+      text += "no weekday ";
+      AppendNumber(text, reading.second);
+      text += " (1 is Monday, 7 Sunday)";
+      return;
     case Problem::ordinal:
-      return "no day " + Number(reading.first) + " in " + year;
+      text += "no day ";
+      AppendNumber(text, reading.first);
+      text += " in ";
+      AppendNumber(text, reading.year);
+      return;
   }
-  return {};
+}
+
+std::string Explain(const Reading& reading, Problem problem, const Reform& reform) {
+  std::string text;
+  AppendExplanation(text, reading, problem, reform);
+  return text;
 }
 
 std::size_t CommonWeekdays(std::string_view text, const Reform& reform,
@@ -450,4 +558,36 @@ std::size_t CommonWeekdays(std::string_view text, const Reform& reform,
     weeks[count] = static_cast<std::uint8_t>(week);
   }
   return most;
+}
+
+std::size_t CommonDates(std::string_view text, const Reform& reform, std::span<QuickDate> dates) {
+  const char* next = text.data();
+  const char* end = text.data() + text.size();
+  for (std::size_t count = 0; count < dates.size(); ++count) {
+    std::uint32_t year = 0;
+    std::uint32_t month = 0;
+    std::uint32_t day = 0;
+    std::size_t size = 11;
+    if (end - next >= 16) {
+      // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
+      // never in three numbers.
+      if (next[4] == '-') {
+        size = CommonShape(next, year, month, day) ? 11 : 0;
+      } else {
+        size = WordTriple(next, year, month, day);
+      }
+    } else if (end - next < 11 || !CommonShape(next, year, month, day)) {
+      size = CommonTriple(std::string_view(next, static_cast<std::size_t>(end - next)), year, month,
+                          day);
+    }
+    const int week = size > 0 ? GregorianDay(year, month, day, reform) : -1;
+    if (week < 0) {
+      return count;
+    }
+    dates[count] = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                             static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week),
+                             static_cast<std::uint8_t>(size)};
+    next += size;
+  }
+  return dates.size();
 }

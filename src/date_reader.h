@@ -98,8 +98,33 @@ std::size_t CommonWeekdays(std::string_view text, const Reform& reform,
 // least, '-' before a negative year and '+' before one above 9999.
 std::string YearText(std::int64_t year);
 
+// The lines of a batch read by a shortcut through the same reader: from the
+// start of `text` on, while line after line is YYYY-MM-DD, or three numbers
+// of one to four, one to two and one to two digits with a space between
+// them, then a line feed, naming a real Gregorian day under `reform`, each
+// one's date goes to `dates`, as many as it holds: its fields, its weekday
+// (0 Sunday .. 6 Saturday) and the line's length with its line feed. Returns
+// how many lines were read; what follows them is for ReadDate to decide.
+// Where it reads a date, ReadDate and Resolve give the same day.
+struct QuickDate {
+  std::uint16_t year;  // 0..9999
+  std::uint8_t month;
+  std::uint8_t day;
+  std::uint8_t week;
+  std::uint8_t size;
+};
+std::size_t CommonDates(std::string_view text, const Reform& reform, std::span<QuickDate> dates);
+
+// A day as ISO writes it, for messages: YYYY-MM-DD, the year as YearText
+// writes it.
+std::string DateText(const Date& date);
+
 // Why a reading or a day failed, in a few words for an error message
 // ("no day 31 in September 2014").
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform);
+
+// The same, appended to `text`.
+void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
+                       const Reform& reform);
 
 #endif

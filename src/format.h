@@ -2,8 +2,9 @@
 #define WEEKDAY_FORMAT_H
 
 // Output formats: a day written by a strftime-style format. The format is
-// checked once, before any date is read, into a list of literal runs and
-// fields; each day is then one pass over that list.
+// checked once, before any date is read, into a list of pieces (runs of
+// literal text and fields); each day is then one pass over that list, its
+// digits and names copied from tables.
 //
 //   %A %a  the weekday's name, abbreviated name
 //   %u %w  the weekday's number: 1..7 from Monday; 0..6 from Sunday
@@ -19,6 +20,10 @@
 // (Julian before its first Gregorian day); %G %V %u are ISO's weeks, in the
 // proleptic Gregorian calendar.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -28,22 +33,78 @@
 #include "date_reader.h"
 #include "names.h"
 
-// A field's letter, or 0 for a run of the format's text copied as it is.
+// A field's letter (or 0 for none) and the literal text that follows it (%n
+// %t %% included, and the line's feed at the end), up to 16 bytes, held here
+// so that it is copied in one piece. A longer text takes pieces of its own.
 struct Piece {
-  char field;
-  std::size_t start;  // the run: where it is in the format's text
-  std::size_t size;
+  char field = 0;
+  std::uint8_t size = 0;  // the text's bytes
+  std::array<char, 16> text{};
 };
+
+// The default format's one piece: the weekday's name and a line feed.
+inline constexpr Piece plain{'A', 1, {'\n'}};
 
 struct Format {
   std::string text = "%A";
-  std::vector<Piece> pieces{{'A', 0, 0}};
-  bool dated = false;  // a field beyond the weekday's: it needs a real day
+  std::vector<Piece> pieces = std::vector<Piece>(1, plain);
+  bool dated = false;    // a field beyond the weekday's: it needs a real day
+  bool ordinal = false;  // %j: the day of the year in force
+  bool iso = false;      // %G or %V: the ISO week
 };
 
 // Checks `text` and makes it a format. An empty message when it is good;
 // else what is wrong, for an error line.
 std::string CompileFormat(std::string_view text, Format& format);
+
+// A language's names, each in a slot of its own of fixed size and followed
+// by a line feed, so that one copy of the whole slot writes it.
+inline constexpr std::size_t slot = 32;
+static_assert(LongestName() < slot, "every name and a line feed fit in a slot");
+struct Slots {
+  std::array<std::array<char, slot>, 7> full{};
+  std::array<std::array<char, slot>, 7> abbreviated{};
+  std::array<std::uint8_t, 7> fullsizes{};
+  std::array<std::uint8_t, 7> abbreviatedsizes{};
+};
+Slots MakeSlots(const Language& language);
+
+// What a format shows of a day; only the fields that the format uses are
+// filled in, the others are 0.
+struct Fields {
+  std::int32_t week = 0;   // 0 Sunday .. 6 Saturday
+  std::int64_t year = 0;   // the date in the calendar in force
+  std::int32_t month = 0;  // 1..12
+  std::int32_t day = 0;    // 1..31
+  std::int32_t yday = 0;   // the day of the year in force, 1..366
+  std::int64_t isoyear = 0;
+  std::int32_t isoweek = 0;  // 1..53
+};
+
+// The fields of `day` under `reform`: a real day's, or the weekday alone of
+// an unchecked triple (the format must then not be dated).
+Fields DayFields(const Format& format, const Day& day, const Reform& reform);
+
+// The same for the real Gregorian date year-month-day of the years 0..9999,
+// whose weekday is `week`, when its year is Gregorian from its first of
+// January on under the reform (or the format has no %j): the same fields as
+// DayFields of that day, computed from tables.
+Fields GregorianFields(const Format& format, std::uint32_t year, std::uint32_t month,
+                       std::uint32_t day, std::uint32_t week);
+
+// The most bytes that WriteFields may store for one day, line feed included.
+std::size_t LineBound(const Format& format);
+
+// Writes `fields` by `format`, its line feed included, from `at` on, in the names of
+// `slots`; returns the end of the line. Up to LineBound(format) bytes from `at`
+// on may be stored, beyond the line's end too.
+char* WriteFields(char* at, const Format& format, const Slots& slots, const Fields& fields);
+
+// Writes each of `dates` as WriteFields writes GregorianFields of it, one
+// line after another from `at` on; returns the end. Up to LineBound(format)
+// bytes beyond the last line's start may be stored.
+char* WriteDates(char* at, const Format& format, const Slots& slots,
+                 std::span<const QuickDate> dates);
 
 // Writes `day` by `format` and a line feed to `out`, in `language`'s names.
 // False, with nothing written, when the format needs a real day and `day`

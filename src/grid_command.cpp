@@ -1,5 +1,6 @@
 #include "grid_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -75,21 +76,13 @@ bool ReadYearMonth(std::string_view text, std::int64_t& year, std::int32_t& mont
       text.size() - hyphen - 1 > 2) {
     return false;
   }
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   const std::string_view months = text.substr(hyphen + 1);
-  for (const char c : months) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-  }
   const std::string_view years = text.substr(0, hyphen);
-  const std::size_t digits = years[0] == '+' || years[0] == '-' ? 1 : 0;
-  if (digits == years.size()) {
+  const std::size_t sign = years[0] == '+' || years[0] == '-' ? 1 : 0;
+  if (sign == years.size() || !std::ranges::all_of(months, digit) ||
+      !std::ranges::all_of(years.substr(sign), digit)) {
     return false;
-  }
-  for (std::size_t i = digits; i < years.size(); ++i) {
-    if (years[i] < '0' || years[i] > '9') {
-      return false;
-    }
   }
   std::size_t at = 0;
   std::int32_t value = 0;
@@ -273,6 +266,10 @@ std::string WriteGrid(std::ostream& out, const Grid& grid, const Reform& reform,
     if (across == 0) {
       return "no room for a month in " + std::to_string(room) + " columns (it takes " +
              std::to_string(width) + ")";
+    }
+    // Rows of one length: 12 months as 6, 4, 3, 2 or 1 across, never 9 and 3.
+    while (blocks.size() % across != 0) {
+      --across;
     }
   }
   const std::string text = Layout(std::move(blocks), across, title);

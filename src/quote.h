@@ -15,18 +15,22 @@
 // on every platform, and tells apart any two texts it shows whole.
 inline void AppendEscaped(std::string& escaped, std::string_view text) {
   constexpr std::string_view hex = "0123456789abcdef";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  std::size_t start = 0;  // of the run of bytes shown as they are, appended in one piece
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte >= 0x7f) {
+      escaped.append(text.data() + start, i - start);
       escaped += "\\x";
       escaped += hex[byte >> 4U];
       escaped += hex[byte & 0xfU];
-    } else if (c == '\\') {
+      start = i + 1;
+    } else if (text[i] == '\\') {
+      escaped.append(text.data() + start, i - start);
       escaped += "\\\\";
-    } else {
-      escaped += c;
+      start = i + 1;
     }
   }
+  escaped.append(text.data() + start, text.size() - start);
 }
 
 inline std::string Escape(std::string_view text) {
@@ -38,13 +42,18 @@ inline std::string Escape(std::string_view text) {
 // How much of a text a message quotes: this many bytes (before escaping).
 inline constexpr std::size_t cutoff = 80;
 
-// `text` escaped and in quotes, cut after its first `cutoff` bytes with "..."
+// `text` escaped and in quotes, appended to `quoted`, cut after its first `cutoff` bytes with "..."
 // inside the quotes where it is longer, or where `cut` says that it went on
 // beyond `text`: so a message stays short whatever the text's length.
-inline std::string Quote(std::string_view text, bool cut = false) {
-  std::string quoted(1, '\'');
+inline void AppendQuoted(std::string& quoted, std::string_view text, bool cut = false) {
+  quoted += '\'';
   AppendEscaped(quoted, text.substr(0, cutoff));
   quoted += cut || text.size() > cutoff ? "...'" : "'";
+}
+
+inline std::string Quote(std::string_view text, bool cut = false) {
+  std::string quoted;
+  AppendQuoted(quoted, text, cut);
   return quoted;
 }
 

@@ -78,7 +78,8 @@ inline constexpr std::array countries{
             {1701, 1, 12},
             "The Protestant cantons (Zurich, Bern, Basel, Schaffhausen, Geneva); the Catholic "
             "cantons changed on 1584-01-11/22, the last communes of Graubuenden only in 1812. "
-            "Source: E. Poulsen, The transition from Julian to Gregorian Calendar (Rundetaarn)."},
+            "Sources: E. Poulsen, The transition from Julian to Gregorian Calendar (Rundetaarn); "
+            "The Swiss Center, Understanding the Calendar."},
     Country{"CZ",
             "Czechia",
             {1584, 1, 6},
@@ -266,14 +267,15 @@ constexpr bool IsCountryCode(std::string_view code) {
 }
 
 // Each row: a code, a name and a note; two real dates, each of its own
-// calendar; the two days consecutive; no switch before Rome's, the first.
+// calendar; the two days consecutive; a sound reform (calendar.h), no
+// switch before Rome's, the first.
 static_assert(std::ranges::all_of(countries, [](const Country& c) {
+  const std::int64_t first = DaysFromGregorian(c.first.year, c.first.month, c.first.day);
   return IsCountryCode(c.code) && !c.name.empty() && !c.note.empty() &&
          IsRealDate(c.last, IsJulianLeap(c.last.year)) &&
          IsRealDate(c.first, IsGregorianLeap(c.first.year)) &&
-         DaysFromJulian(c.last.year, c.last.month, c.last.day) + 1 ==
-             DaysFromGregorian(c.first.year, c.first.month, c.first.day) &&
-         DaysFromGregorian(c.first.year, c.first.month, c.first.day) >= rome.first;
+         DaysFromJulian(c.last.year, c.last.month, c.last.day) + 1 == first &&
+         IsSoundReform(first) && first >= rome.first;
 }));
 // Sorted by code, and so each code once.
 static_assert(std::ranges::adjacent_find(countries, std::ranges::greater_equal{}, &Country::code) ==

@@ -313,6 +313,9 @@ Words Split(std::string_view text, const Language& language) {
     if (at < text.size() && text[at] == '.') {
       ++at;  // an abbreviation's dot
     }
+    if (at < text.size() && IsDigit(text[at])) {
+      return stop("not a date", true);  // a word runs into a number: "x2014-09-27"
+    }
     word.kind = Kind::name;
     word.text = text.substr(start, at - start);
     Folded folded{};

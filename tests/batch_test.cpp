@@ -4,16 +4,33 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "process.h"
 
 namespace {
+
+// A scratch file's path, this process's own: other runs of the tests, in
+// parallel, use the same folder.
+std::string Scratch(std::string_view name) {
+  return testing::TempDir() + "weekday-" + std::to_string(getpid()) + "-" + std::string(name);
+}
+
+// Writes `text` to the file at `path`, byte for byte.
+void WriteFile(const std::string& path, std::string_view text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+}
 
 // Lines of every kind, each answered in its place: blank lines and blanks
 // around a date, CR LF, a bad line between good ones, three numbers, and a
@@ -57,6 +74,28 @@ TEST(BatchPipe, ExitStatuses) {
   }
 }
 
+// Names beyond ASCII come out as their UTF-8 bytes, also where the 64 KiB
+// block of output ends inside a character: 4,369 lines of "Суббота\n" (15
+// bytes) fill the first block but for one byte, the first of the next line's
+// "С". The dates come from a file, read in blocks without a flush between
+// them, so that the output's blocks are full ones (from standard input the
+// output is flushed whenever the program waits for more).
+TEST(BatchPipe, NamesAcrossBlocks) {
+  const std::string path = testing::TempDir() + "weekday-batch-names.txt";
+  std::string out;
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 0; i < 4380; ++i) {
+      file << "2014-09-27\n";
+      out += "Суббота\n";
+    }
+  }
+  const Outcome run = RunWith({"--lang=ru", "-f", path});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, OnStdout(out));
+  static_cast<void>(std::remove(path.c_str()));
+}
+
 // A long line is cut in its message; a line longer than any date can be
 // (64 KiB) is not read whole, and the lines after it keep their places.
 TEST(BatchPipe, LongLines) {
@@ -73,6 +112,14 @@ TEST(BatchPipe, LongLines) {
                               "...': line too long\n"
                               "weekday: -:4: invalid date '" +
                               std::string(80, 'x') + "...': line too long\n"));
+  // The cut: a bad line of 80 bytes is shown whole, one of 81 is cut.
+  const std::string z80(80, 'z');
+  const Outcome cut = RunWith({"-f", "-"}, z80 + "\n" + z80 + "z\n");
+  EXPECT_EQ(cut.out, OnStdout("\n\n"));
+  EXPECT_EQ(cut.err, OnStdout("weekday: -:1: invalid date '" + z80 +
+                              "': not a date\n"
+                              "weekday: -:2: invalid date '" +
+                              z80 + "...': not a date\n"));
   // Blanks around a date do not count toward the limit's cut: 60,000 of
   // them, then a date, is a date.
   const Outcome blanks = RunWith({"-f", "-"}, std::string(60000, ' ') + "2014-09-27\n");
@@ -80,14 +127,108 @@ TEST(BatchPipe, LongLines) {
   EXPECT_EQ(blanks.out, OnStdout("Saturday\n"));
 }
 
+// A UTF-8 byte-order mark before the first line is skipped, whichever way
+// that line is read; anywhere else it is bytes that are no date, and so is a
+// mark cut short.
+TEST(BatchPipe, ByteOrderMark) {
+  const std::string mark = "\xef\xbb\xbf";
+  const std::string shown = R"(\xef\xbb\xbf2014-09-27)";  // the mark before a date, escaped
+  struct Case {
+    std::string input;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {mark + "2014-09-27\n2014-09-28\n", "Saturday\nSunday\n", ""},  // the quick path
+      {mark + "2014 9 27\r\n", "Saturday\n", ""},                     // the reader
+      {mark + "\t2014-W39-6", "Saturday\n", ""},                      // blanks after it, no LF
+      {mark, "", ""},
+      {mark + "\n", "\n", ""},
+      {mark + mark + "2014-09-27\n", "\n",
+       "weekday: -:1: invalid date '" + shown + "': not a date\n"},
+      {" " + mark + "2014-09-27\n", "\n",
+       "weekday: -:1: invalid date '" + shown + "': not a date\n"},
+      {"2014-09-27\n" + mark + "2014-09-27\n", "Saturday\n\n",
+       "weekday: -:2: invalid date '" + shown + "': not a date\n"},
+      {"\xef\xbb"
+       "2014-09-27\n",
+       "\n", "weekday: -:1: invalid date '\\xef\\xbb2014-09-27': not a date\n"},
+      {"\xef\xbb", "\n", "weekday: -:1: invalid date '\\xef\\xbb': not a date\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunWith({"-f", "-"}, c.input);
+    EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << c.input;
+    EXPECT_EQ(run.out, OnStdout(c.out)) << c.input;
+    EXPECT_EQ(run.err, OnStdout(c.err)) << c.input;
+  }
+}
+
+// The mark a byte at a time, each read on its own: still the mark when whole,
+// still no date when cut short.
+TEST(Batch, ByteOrderMarkInPieces) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {{"\xef", "\xbb", "\xbf", "2014-09-27\n"}, "Saturday\n", 0},
+      {{"\xef", "\xbb", "\n2014-09-27\n"}, "\nSaturday\n", 1},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunInPieces(c.pieces, std::chrono::milliseconds(100),
+                                    std::chrono::seconds(60), {"-f", "-"});
+    EXPECT_EQ(run.status, c.status) << c.out;
+    EXPECT_EQ(run.out, c.out) << c.out;
+  }
+}
+
+// A byte that is not a blank before a good date makes its line bad, and only
+// that line: first, between others, and last without a line feed. A blank
+// before a date, even one alone, is taken off whole, and the date is read as
+// it is, not a byte short.
+TEST(BatchPipe, BytesBeforeADate) {
+  struct Stray {
+    std::string byte;
+    std::string shown;  // as a message shows it
+  };
+  const Stray strays[] = {
+      {"x", "x"}, {"\x01", "\\x01"}, {"\v", "\\x0b"}, {"\x7f", "\\x7f"}, {"\xff", "\\xff"}};
+  for (const Stray& stray : strays) {
+    const std::string line = stray.byte + "2014-09-27";
+    std::string input = line;  // lines 1, 3 and 5
+    input += "\n2014-09-27\n";
+    input += line;
+    input += "\n2014-09-27\n";
+    input += line;
+    const Outcome run = RunWith({"-f", "-"}, input);
+    std::string err;
+    for (const char* number : {"1", "3", "5"}) {
+      err += "weekday: -:" + std::string(number) + ": invalid date '" + stray.shown +
+             "2014-09-27': not a date\n";
+    }
+    EXPECT_EQ(run.status, 1) << stray.shown;
+    EXPECT_EQ(run.out, OnStdout("\nSaturday\n\nSaturday\n\n")) << stray.shown;
+    EXPECT_EQ(run.err, OnStdout(err)) << stray.shown;
+  }
+  // One blank, or a tab, before a date (here after a line of the quick path,
+  // and as the first and the last line), and nothing read but that date.
+  const Outcome blanks = RunWith({"-f", "-"},
+                                 " 2014-09-27\n2014-09-27\n 2014-09-27\n\t2014-09-28\n"
+                                 "2014-09-27\n 1999-12-31 \n\t2014-09-29");
+  EXPECT_EQ(blanks.status, 0) << blanks.err;
+  EXPECT_EQ(blanks.out,
+            OnStdout("Saturday\nSaturday\nSaturday\nSunday\nSaturday\nFriday\nMonday\n"));
+}
+
 // A line of exactly the limit's 65,536 bytes is read, whatever its line end:
 // a CR before the LF is the line's end, not one byte more of it, whether the
 // line comes whole in one read, its CR the last byte of a read (after a first
-// line of 65,535 bytes), or last in the file with no LF. One byte more is too
-// long with CR LF as with LF.
+// line of 65,535 bytes), or last in the file with no LF, or after a byte-order
+// mark. One byte more is too long with CR LF as with LF.
 TEST(Batch, LineAtTheLimitWithCrLf) {
   const std::string date = std::string(65526, ' ') + "2014-09-27";  // 65,536 bytes
-  const std::string path = testing::TempDir() + "weekday-batch-limit.txt";
+  const std::string path = Scratch("batch-limit.txt");
   struct Case {
     std::string input;
     std::string out;
@@ -98,14 +239,12 @@ TEST(Batch, LineAtTheLimitWithCrLf) {
       {date + "\r\n", "Saturday\n", 0},
       {std::string(65534, ' ') + "\n" + date + "\r\n", "\nSaturday\n", 0},
       {date + "\r", "Saturday\n", 0},
+      {"\xef\xbb\xbf" + date + "\n", "Saturday\n", 0},  // a byte-order mark is not counted
       {" " + date + "\n", "\n", 1},
       {" " + date + "\r\n", "\n", 1},
   };
   for (const Case& c : cases) {
-    {
-      std::ofstream file(path, std::ios::binary);
-      file << c.input;
-    }
+    WriteFile(path, c.input);
     const Outcome run = RunWith({"-f", path});
     EXPECT_EQ(run.status, c.status) << c.input.size();
     EXPECT_EQ(run.out, c.out) << c.input.size();
@@ -113,14 +252,95 @@ TEST(Batch, LineAtTheLimitWithCrLf) {
   static_cast<void>(std::remove(path.c_str()));
 }
 
+// From a file each read fills the whole buffer (2 x 65,536 bytes): the rest
+// of a line longer than that is no line of its own, even where a read starts
+// with it, and a line over the limit that came whole in one read is shown
+// from its start, cut.
+TEST(Batch, LongLinesFromAFile) {
+  const std::string path = Scratch("batch-long.txt");
+  const std::string date = "2014-09-27";
+  const std::string whole = date + std::string(70000, 'y');
+  struct Case {
+    std::string input;
+    std::string out;
+    std::string shown;  // of the first line, in its message
+  };
+  const Case cases[] = {
+      {std::string(131072, 'x') + date + "\n" + date + "\n", "\nSaturday\n", std::string(80, 'x')},
+      {std::string(262144, 'x') + date + "\n" + date + "\n", "\nSaturday\n", std::string(80, 'x')},
+      {std::string(200000, 'x') + date + "\n" + date, "\nSaturday\n", std::string(80, 'x')},
+      {whole + "\n" + date + "\n", "\nSaturday\n", whole.substr(0, 80)},
+  };
+  for (const Case& c : cases) {
+    WriteFile(path, c.input);
+    const Outcome run = RunWith({"-f", path});
+    EXPECT_EQ(run.status, 1) << c.input.size();
+    EXPECT_EQ(run.out, c.out) << c.input.size();
+    EXPECT_EQ(run.err,
+              "weekday: " + path + ":1: invalid date '" + c.shown + "...': line too long\n")
+        << c.input.size();
+  }
+  static_cast<void>(std::remove(path.c_str()));
+}
+
+// The quick path of the commonest lines answers only for the default format,
+// %A alone: text around the name, or another field, is written as the format
+// has it.
+TEST(BatchPipe, FormatsAroundTheName) {
+  struct Case {
+    std::string format;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"%A", "Saturday\nSunday\n"},
+      {"%A!", "Saturday!\nSunday!\n"},
+      {"<%A", "<Saturday\n<Sunday\n"},
+      {"%A%A", "SaturdaySaturday\nSundaySunday\n"},
+      {"%a", "Sat\nSun\n"},
+      {"%u", "6\n7\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = RunWith({"--format=" + c.format, "-f", "-"}, "2014-09-27\n2014-09-28\n");
+    EXPECT_EQ(run.status, 0) << c.format;
+    EXPECT_EQ(run.out, OnStdout(c.out)) << c.format;
+  }
+}
+
+// Standard output and error on one pipe (2>&1): each message stands right
+// after its line's empty answer, before the next line's answer, whether that
+// line came through the quick path or the reader.
+TEST(Batch, MessagesInOrderWithTheAnswers) {
+  const std::string path = Scratch("batch-mixed.txt");
+  WriteFile(path, "2014-09-27\nx\n2014-09-28\n2014-02-30\n2014 9 29\n2014-W54-1\n2014-09-30");
+  const std::string command = "'" + ProgramCommand()[0] + "' -f '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c): fixed text
+  ASSERT_NE(pipe, nullptr);
+  std::string both;
+  std::array<char, 4096> buffer{};
+  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    both.append(buffer.data(), count);
+  }
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string at = "weekday: " + path + ":";
+  EXPECT_EQ(both, "Saturday\n\n" + at +
+                      "2: invalid date 'x': not a date\n"
+                      "Sunday\n\n" +
+                      at +
+                      "4: invalid date '2014-02-30': no day 30 in February 2014\n"
+                      "Monday\n\n" +
+                      at +
+                      "6: invalid date '2014-W54-1': no week 54 in 2014 (it has 52)\n"
+                      "Tuesday\n");
+  static_cast<void>(std::remove(path.c_str()));
+}
+
 // Named files: the three ways to name one, its name in the messages, and
 // files that cannot be read.
 TEST(Batch, Files) {
-  const std::string path = testing::TempDir() + "weekday-batch-dates.txt";
-  {
-    std::ofstream file(path, std::ios::binary);
-    file << "2014-09-27\nnope\n";
-  }
+  const std::string path = Scratch("batch-dates.txt");
+  WriteFile(path, "2014-09-27\nnope\n");
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"-f", path}, {"-f" + path}, {"--file=" + path}, {"--file", path}}) {
     const Outcome run = RunWith(args);
@@ -155,11 +375,97 @@ TEST(Batch, Files) {
   }
 }
 
+// Standard output and standard error on one pipe, one file or one terminal:
+// each message stands right after the answer to its line and before the next
+// line's answer, across many blocks of output; apart, each output holds its
+// own lines.
+TEST(Batch, MessagesBetweenTheirAnswers) {
+  const std::string path = Scratch("batch-mixed.txt");
+  const std::string both = Scratch("batch-both.txt");
+  std::string input;
+  std::string answers;
+  std::string messages;
+  std::string together;
+  std::size_t number = 0;  // of the last line added
+  const auto add = [&](std::string_view line, std::string_view answer, std::string_view why,
+                       std::string_view name) {
+    ++number;
+    input += std::string(line) + "\n";
+    answers += answer;
+    together += answer;
+    if (!why.empty()) {
+      const std::string message = "weekday: " + std::string(name) + ":" + std::to_string(number) +
+                                  ": invalid date '" + std::string(line) +
+                                  "': " + std::string(why) + "\n";
+      messages += message;
+      together += message;
+    }
+  };
+  const auto build = [&](std::string_view name, int count) {
+    number = 0;
+    input.clear();
+    answers.clear();
+    messages.clear();
+    together.clear();
+    for (int i = 0; i < count; ++i) {
+      add("2014-09-27", "Saturday\n", "", name);
+      add("2014-02-30", "\n", "no day 30 in February 2014", name);
+      add("2014 9 28", "Sunday\n", "", name);
+      add(i % 2 == 0 ? "nope" : "2014-13-01", "\n", i % 2 == 0 ? "not a date" : "no month 13",
+          name);
+    }
+  };
+  build(path, 12000);
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << input;
+  }
+  const std::string program = "'" + ProgramCommand()[0] + "' -f '" + path + "'";
+  std::string piped = program;
+  piped += " 2>&1 | cat > '";
+  piped += both;
+  piped += "'";
+  std::string filed = program;
+  filed += " > '";
+  filed += both;
+  filed += "' 2>&1";
+  for (const std::string& command : {piped, filed}) {
+    const int status = std::system(command.c_str());  // NOLINT(cert-env33-c): fixed text
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), command.find('|') == std::string::npos ? 1 : 0) << command;
+    std::ifstream file(both, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_TRUE(text == together) << command << ": " << text.size() << " bytes, not "
+                                  << together.size();
+  }
+  const Outcome apart = RunWith({"-f", path});
+  EXPECT_EQ(apart.status, 1);
+  EXPECT_TRUE(apart.out == answers);
+  EXPECT_TRUE(apart.err == messages);
+  static_cast<void>(std::remove(path.c_str()));
+  static_cast<void>(std::remove(both.c_str()));
+
+  // On a terminal, where each line feed arrives as CR LF; the input must fit
+  // in its pipe.
+  build("-", 1000);
+  Terminal term = StartInTerminal(input, {"-f", "-"});
+  std::string shown;
+  for (const char c : together) {
+    shown += c == '\n' ? "\r\n" : std::string(1, c);
+  }
+  EXPECT_TRUE(ReadUntil(term, shown.substr(shown.size() - 60)));  // the last line number too
+  EXPECT_EQ(WaitEnd(term), 1 << 8);
+  Collect(term, std::chrono::milliseconds(50));
+  EXPECT_TRUE(term.seen == shown) << term.seen.size() << " bytes, not " << shown.size();
+  Close(term);
+}
+
 // Standard output that cannot be written: a message, exit 1, and no hang
 // even when the input has no end.
 TEST(Batch, WriteErrors) {
   const std::string program = "'" + ProgramCommand()[0] + "'";
-  const std::string err = testing::TempDir() + "weekday-batch-err.txt";
+  const std::string err = Scratch("batch-err.txt");
   for (const std::string& input :
        {std::string("printf '2014-09-27\\n'"), std::string("yes 2014-09-27 2>/dev/null")}) {
     std::string command = input;
@@ -176,6 +482,18 @@ TEST(Batch, WriteErrors) {
     EXPECT_EQ(text, "weekday: write error\n") << command;
   }
   static_cast<void>(std::remove(err.c_str()));
+  // From a file: one message whether the answers fail to go out while the
+  // input lasts or at its end (a last line without a line feed).
+  const std::string path = Scratch("batch-full.txt");
+  for (const std::string input :
+       {"2014-09-27\n2014 9 28\n", "2014-09-27", "2014-09-27\n2014 9 28"}) {
+    WriteFile(path, input);
+    const Outcome run =
+        RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), {"-f", path});
+    EXPECT_EQ(run.status, 1) << input;
+    EXPECT_EQ(run.err, "weekday: write error\n") << input;
+  }
+  static_cast<void>(std::remove(path.c_str()));
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST(OneShot, EachMode) {
       // Names beyond ASCII: their UTF-8 bytes, built in, on every platform.
       {{"--lang=RU", "2014-09-27"}, "Суббота\n", "", 0},
       {{"--lang", "el", "--format=%A %a", "2014-09-27"}, "Σάββατο Σαβ\n", "", 0},
+      {{"--lang=cs", "--format=%A %a", "2014-09-25"}, "Čtvrtek Čt\n", "", 0},
+      {{"--lang=hu", "2014-09-22"}, "hétfő\n", "", 0},
       {{"2014-02-30"}, "", Error("invalid date '2014-02-30': no day 30 in February 2014"), 1},
       {{"--reform=1918-2-30", "1918", "2", "1"},
        "",
@@ -116,8 +118,14 @@ TEST(OneShot, NumbersAndOptions) {
       {{"--reform=1752", "1752", "9", "14"}, "Thursday\n", "", 0},
       {{"--reform=1918-02-14", "1918", "1", "31"}, "Wednesday\n", "", 0},
       {{"--reform=1918-2-14", "1918", "2", "14"}, "Thursday\n", "", 0},
-      {{"--reform=1582", "1582", "10", "10"}, "Wednesday\n", "", 0},    // the gap is Julian
-      {{"--reform=-400-2-29", "-400", "2", "29"}, "Tuesday\n", "", 0},  // as 2000-2-29
+      {{"--reform=1582", "1582", "10", "10"}, "Wednesday\n", "", 0},  // the gap is Julian
+      {{"--reform=2000-2-29", "2000", "2", "29"}, "Tuesday\n", "", 0},
+      // The names in any case (the last --reform counts: ISO undoes julian).
+      {{"--reform=Julian", "1066", "10", "14"}, "Saturday\n", "", 0},
+      {{"--reform=JULIAN", "1066", "10", "14"}, "Saturday\n", "", 0},
+      {{"--reform=julian", "--reform=Gregorian", "1066", "10", "14"}, "Sunday\n", "", 0},
+      {{"--reform=julian", "--reform=ISO", "1066", "10", "14"}, "Sunday\n", "", 0},
+      {{"--reform=julian", "--reform", "iSo", "1066", "10", "14"}, "Sunday\n", "", 0},
       // -f's value may stand in its argument; a language's code is read in any case.
       {{"-f-"}, "Saturday\n\n", "weekday: -:2: invalid date 'n': not a date\n", 1},
       {{"--lang=DA", "2014-09-27"}, "lørdag\n", "", 0},
@@ -141,7 +149,9 @@ TEST(OneShot, Errors) {
       {{"--reform=julian", "-x", "1", "2", "3"}, "", Error("invalid option -- 'x'"), 1},
       {{"--help=all"}, "", Error("option '--help' doesn't allow an argument"), 1},
       {{"--reform"}, "", Error("option '--reform' requires an argument"), 1},
-      {{"--reform=Julian"}, "", Error("invalid argument 'Julian' for '--reform'"), 1},
+      {{"--reform=Julians"}, "", Error("invalid argument 'Julians' for '--reform'"), 1},
+      {{"--reform=JULIA"}, "", Error("invalid argument 'JULIA' for '--reform'"), 1},
+      {{"--reform=IS0"}, "", Error("invalid argument 'IS0' for '--reform'"), 1},
       {{"--reform="}, "", Error("invalid argument '' for '--reform'"), 1},
       {{"--reform=1918-2"}, "", Error("invalid argument '1918-2' for '--reform'"), 1},
       {{"--reform=1918-+2-14"}, "", Error("invalid argument '1918-+2-14' for '--reform'"), 1},
@@ -183,6 +193,13 @@ TEST(OneShot, DateAndMoreOperands) {
        Error("invalid date '2014-W53-1': no week 53 in 2014 (it has 52)"),
        1},
       {{"2014-366", "1"}, "", Error("invalid date '2014-366': no day 366 in 2014"), 1},
+      // However many operands follow.
+      {{"2014-09-27", "1", "2", "3"}, "", Error("extra operand '1'"), 1},
+      {{"2014-02-30", "1", "2", "3"},
+       "",
+       Error("invalid date '2014-02-30': no day 30 in February 2014"),
+       1},
+      {{"1", "x", "3", "4"}, "", Error("extra operand '4'"), 1},
       {{"2014-09-27x", "1"}, "", Error("invalid date '2014-09-27x': text after the date"), 1},
       {{"2147483648-1-1", "1"}, "", Error("invalid date '2147483648-1-1': year out of range"), 1},
       {{"--reform=1582", "1582-10-10", "1"},
@@ -294,13 +311,17 @@ TEST(OneShot, HelpAndVersion) {
   });
 }
 
-// Standard output that takes no byte: the message says so on standard error.
+// Standard output that takes no byte: one message says so on standard error,
+// whatever was to be written.
 TEST(OneShot, WriteErrorIsAnError) {
-  const Outcome run =
-      RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), {"--version"});
-  EXPECT_TRUE(run.exited);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "weekday: write error\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--version"}, {"2014-09-27"}, {"--format=%A %F", "2014", "9", "27"}};
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome run = RunWith(Stream::Pipe, "", Stream::DevFull, std::chrono::seconds(60), args);
+    EXPECT_TRUE(run.exited) << args[0];
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_EQ(run.err, "weekday: write error\n") << args[0];
+  }
 }
 
 // Every byte an argument can hold (not 0x00, which ends it) from 0x01 to the
@@ -461,7 +482,7 @@ TEST(OneShot, AgreesWithTheDialogue) {
       {"-2147483648", "1", "2147483647"},
   };
   for (const char* reform : {"--reform=gregorian", "--reform=julian", "--reform=1582",
-                             "--reform=1752", "--reform=1918-2-14", "--reform=-2147483648-1-1"}) {
+                             "--reform=1752", "--reform=1918-2-14", "--reform=0200-03-01"}) {
     std::string input;
     std::vector<std::string> results;
     for (std::size_t i = 0; i < triples.size(); ++i) {

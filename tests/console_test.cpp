@@ -18,6 +18,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "process.h"
 
@@ -59,13 +61,17 @@ void ExpectSameSettings(const termios& before, const termios& after) {
 // Key mode, made from the settings the program found: no canonical input,
 // echo, signal or extended characters, no output flow control, one byte at a
 // time; nothing else changed.
-void ExpectKeyMode(const termios& original, const termios& now) {
+termios KeyModeOf(const termios& original) {
   termios raw = original;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  ExpectSettings(raw, now);
+  return raw;
+}
+
+void ExpectKeyMode(const termios& original, const termios& now) {
+  ExpectSettings(KeyModeOf(original), now);
 }
 
 // A new pseudo-terminal's settings.
@@ -658,6 +664,66 @@ TEST(NonBlocking, WaitsAsleepForInputThatHasNotCome) {
                                  "\n\n\t\t Enter year month day: \n\n\t\t Thank U.")));
 }
 
+// True once process `pid` sleeps (/proc/PID/status), or false after 20 s.
+// A program whose answers have all arrived and whose standard output has room
+// sleeps only in its wait for input.
+bool Asleep(pid_t pid) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("State:", 0) == 0 && line.find("(sleeping)") != std::string::npos) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  return false;
+}
+
+// Standard input left non-blocking, its writer pausing: after each piece the
+// program answers it, finds nothing more (EAGAIN) and waits, and the test
+// writes the next piece or closes only then. The end that comes after a wait
+// is the end of the input, no error: the batch answers every line and ends
+// with status 0, the dialogue ends as at any end of its input; neither writes
+// to standard error, and the output is that of a blocking pipe.
+TEST(NonBlocking, EndAfterAWaitForInputIsNoError) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> pieces;  // each, and how its answer ends
+    int status;
+  } cases[] = {
+      {{"-f", "-"}, {{"2014-09-27\n", "Saturday\n"}}, 0},
+      {{"-f", "-"},
+       {{"2014-09-27\n", "Saturday\n"}, {"2000 1 1\n\n1970-01-01\n", "Saturday\n\nThursday\n"}},
+       0},
+      {{}, {{"2014 9 27\n", "( Y/N ): "}, {"y\n", "day: "}}, 1},
+  };
+  for (const auto& row : cases) {
+    std::string input;
+    for (const auto& piece : row.pieces) {
+      input += piece.first;
+    }
+    SCOPED_TRACE(input);
+    const Outcome expected = RunWith(row.args, input);
+    ASSERT_TRUE(expected.exited);
+    ASSERT_EQ(expected.err, "");
+    Piped run = StartPiped(true, false, row.args);
+    std::string out;
+    for (const auto& [piece, answer] : row.pieces) {
+      ASSERT_TRUE(Asleep(run.pid));
+      ASSERT_EQ(write(run.in, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+      ASSERT_TRUE(ReadPipeUntil(run.out, out, answer));
+    }
+    ASSERT_TRUE(Asleep(run.pid));
+    const Outcome outcome = EndPiped(run);
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, row.status);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(out + outcome.out, expected.out);
+  }
+}
+
 // Standard output left non-blocking, and full (nobody reads it for a while):
 // the program waits for room asleep, and once the reader comes, every byte
 // arrives and the dialogue ends at the end of its input.
@@ -779,6 +845,24 @@ termios ShellSettings(const termios& original) {
   return shell;
 }
 
+// How a job stopped at a switch of key mode ends once continued: resumed in
+// the foreground, it waits in key mode and one key ends it with the settings
+// of before; else it ends with status 1, leaving `others` (the shell's) in
+// the terminal.
+void ExpectEndAfterTheSwitch(Job& job, bool resumed, const termios& others) {
+  if (resumed) {
+    EXPECT_TRUE(WaitForSettings(job.term, Raw, milliseconds(5000)));
+    EXPECT_TRUE(SettledInKeyMode(job.term));
+    ExpectKeyMode(job.term.original, Settings(job.term));
+    Type(job.term, "x");
+    ExpectCleanEnd(job);
+  } else {
+    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+    ExpectNothingAfterFarewell(job.term);
+    ExpectSettings(others, Settings(job.term));
+  }
+}
+
 // A stop that lands as key mode is switched on or off: a SIGTTOU from
 // elsewhere just before or after the change, a SIGTSTP (held until the
 // wait), the shell taking the terminal between the program's look at the
@@ -842,21 +926,112 @@ TEST(Job, StopAsKeyModeIsSwitched) {
           EXPECT_TRUE(Send(job, SIGCONT));
           resumed = true;
         }
-        if (resumed) {
-          EXPECT_TRUE(WaitForSettings(job.term, Raw, milliseconds(5000)));
-          EXPECT_TRUE(SettledInKeyMode(job.term));
-          ExpectKeyMode(job.term.original, Settings(job.term));
-          Type(job.term, "x");
-          ExpectCleanEnd(job);
-        } else {
-          EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
-          ExpectNothingAfterFarewell(job.term);
-          ExpectSettings(shell, Settings(job.term));
-        }
+        ExpectEndAfterTheSwitch(job, resumed, shell);
       }();
       Close(job);
     }
   }
+}
+
+// The last control character that a pseudo-terminal keeps: the highest
+// c_cc index whose change reads back (Linux keeps fewer than NCCS).
+std::size_t LastKeptCharacter() {
+  int master = -1;
+  int slave = -1;
+  std::size_t last = 0;
+  termios settings{};
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0 &&
+      tcgetattr(slave, &settings) == 0) {
+    for (std::size_t i = 0; i < NCCS; ++i) {
+      termios changed = settings;
+      changed.c_cc[i] ^= 1;
+      termios back{};
+      if (tcsetattr(slave, TCSANOW, &changed) == 0 && tcgetattr(slave, &back) == 0 &&
+          back.c_cc[i] == changed.c_cc[i]) {
+        last = i;
+      }
+      tcsetattr(slave, TCSANOW, &settings);
+    }
+    close(master);
+    close(slave);
+  }
+  return last;
+}
+
+// The shell takes the terminal just as key mode is switched on, and a program
+// of its puts in settings of its own that differ from the key mode in one
+// field alone: one flag word, or one control character (the first, VMIN, the
+// last the terminal keeps). The switch stops the program (SIGTTOU) before it
+// changed anything; its handler must see that the terminal is not in its key
+// mode, however near, and leave those settings alone, as they are another
+// group's. Brought back with fg, the program waits in key mode and ends with
+// the settings of before; continued with bg, it ends and leaves the others.
+TEST(Job, SettingsOneFieldFromKeyModeAreNotTakenForIt) {
+  const std::size_t last = LastKeptCharacter();
+  ASSERT_GT(last, static_cast<std::size_t>(VMIN));
+  const struct {
+    std::string field;
+    tcflag_t termios::*word;  // a flag word, or none for a control character
+    std::size_t index;        // of the control character
+    tcflag_t mask;
+  } cases[] = {
+      {"iflag", &termios::c_iflag, 0, ICRNL},
+      {"oflag", &termios::c_oflag, 0, ONLCR},
+      {"cflag", &termios::c_cflag, 0, HUPCL},
+      {"lflag", &termios::c_lflag, 0, ECHOCTL},
+      {"cc0", nullptr, 0, 1},
+      {"cc" + std::to_string(VMIN), nullptr, VMIN, 1},
+      {"cc" + std::to_string(last), nullptr, last, 1},
+  };
+  for (const auto& row : cases) {
+    for (const bool foreground : {true, false}) {
+      SCOPED_TRACE(row.field + (foreground ? ", then fg" : ", then bg"));
+      const Interposed interposed("before-on takeover " + row.field + " " +
+                                  std::to_string(row.mask));
+      Job job = StartJob({});
+      termios other = KeyModeOf(job.term.original);
+      if (row.word != nullptr) {
+        other.*row.word ^= row.mask;
+      } else {
+        other.c_cc[row.index] = static_cast<cc_t>(other.c_cc[row.index] ^ row.mask);
+      }
+      [&] {
+        ReachFarewell(job.term);
+        ASSERT_TRUE(StoppedBy(NextState(job), SIGTTOU));
+        ExpectSettings(other, Settings(job.term));
+        if (foreground) {
+          ASSERT_TRUE(MoveJob(job, true));
+        }
+        EXPECT_TRUE(Send(job, SIGCONT));
+        ExpectEndAfterTheSwitch(job, foreground, other);
+      }();
+      Close(job);
+    }
+  }
+}
+
+// A switch to key mode that a handler came into is undone (the terminal put
+// back) and key mode is then off: nothing of the program may put its settings
+// back any more. Here the switch is stopped before it is made (SIGTTOU), and
+// continued in the foreground it makes the change, then undoes it; just then
+// the shell takes the terminal, and a program of its switches the same key
+// mode on. The program, no longer in the foreground, ends with status 1: the
+// SIGCONT held till then, whose handler comes in as the wait ends, and the
+// wait's end itself must leave the other program's settings alone, though
+// they are the program's own key mode to the byte.
+TEST(Job, KeyModeIsOffOnceAnInterruptedSwitchIsUndone) {
+  const Interposed interposed("before-on TTOU; after-off takeover");
+  Job job = StartJob({});
+  [&] {
+    ReachFarewell(job.term);
+    ASSERT_TRUE(StoppedBy(NextState(job), SIGTTOU));
+    ExpectSameSettings(job.term.original, Settings(job.term));
+    EXPECT_TRUE(Send(job, SIGCONT));
+    EXPECT_TRUE(ExitedWith1(NextState(job, milliseconds(5000))));
+    ExpectNothingAfterFarewell(job.term);
+    ExpectKeyMode(job.term.original, Settings(job.term));
+  }();
+  Close(job);
 }
 
 // A stray SIGTTOU as key mode goes on, where a stop signal cannot stop the

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -146,6 +147,13 @@ const std::vector<Bad> bads = {
     {"1752-09-13", "1752", "no such day: the calendar went from 1752-09-02 to 1752-09-14"},
     {"2147483647-12-20", "2147483647-12-31",
      "no such day: the calendar went from +2147439551-10-30 to +2147483647-12-31"},
+    // The gap's years as ISO writes them: four digits at least, a '+' above 9999.
+    {"0998-12-27", "0999-01-01", "no such day: the calendar went from 0998-12-26 to 0999-01-01"},
+    {"0300-02-29", "300-3-1", "no such day: the calendar went from 0300-02-28 to 0300-03-01"},
+    {"9999-12-31", "+10000-01-01",
+     "no such day: the calendar went from 9999-10-19 to +10000-01-01"},
+    {"+12344-12-31", "12345-01-01",
+     "no such day: the calendar went from +12344-10-01 to +12345-01-01"},
     {"2147483648-01-01", "", "year out of range"},
     {"-2147483649-01-01", "", "year out of range"},
     {"2014-09-27T10:00x", "", "text after the date"},
@@ -204,6 +212,30 @@ TEST(DateReader, BadTextsAreErrorsAloneAndLinesInTheBatch) {
   }
 }
 
+// A day beyond its month names the month: each of the twelve, by its name.
+TEST(DateReader, EachMonthByName) {
+  const std::vector<std::pair<std::string, std::string>> days = {
+      {"2014-01-32", "no day 32 in January 2014"},  {"2014-02-29", "no day 29 in February 2014"},
+      {"2000-02-30", "no day 30 in February 2000"}, {"2014-03-32", "no day 32 in March 2014"},
+      {"2014-04-31", "no day 31 in April 2014"},    {"2014-05-32", "no day 32 in May 2014"},
+      {"2014-06-31", "no day 31 in June 2014"},     {"2014-07-32", "no day 32 in July 2014"},
+      {"2014-08-32", "no day 32 in August 2014"},   {"2014-09-31", "no day 31 in September 2014"},
+      {"2014-10-32", "no day 32 in October 2014"},  {"2014-11-31", "no day 31 in November 2014"},
+      {"-0001-12-32", "no day 32 in December -1"},
+  };
+  for (const auto& [text, why] : days) {
+    const Outcome run = RunWith({"--", text});
+    EXPECT_EQ(run.status, 1) << text;
+    EXPECT_EQ(run.out, "") << text;
+    std::string message = "weekday: invalid date '";
+    message += text;
+    message += "': ";
+    message += why;
+    message += "\nTry 'weekday --help' for more information.\n";
+    EXPECT_EQ(run.err, OnStdout(message));
+  }
+}
+
 // Every day of three decades in all three forms, in one batch: the names
 // and the days agree with std::chrono's calendar.
 TEST(DateReader, EveryFormOfEveryDayAgreesWithTheCivilCalendar) {
@@ -247,7 +279,8 @@ TEST(DateReader, EveryFormOfEveryDayAgreesWithTheCivilCalendar) {
 // One table of calendar dates, through one check, for the one-shot ISO date
 // and the --reform day alike: each month's last day and the day after it,
 // February in years divisible by 4, 100 and 400, negative years, months 0
-// and 13, and the separators.
+// and 13, and the separators. A real date before 0200-03-01, where the Julian
+// calendar is ahead of the Gregorian, is no reform day all the same.
 TEST(DateReader, TheReformDayIsCheckedAsTheOneShotDateIs) {
   struct Dated {
     std::string text;
@@ -291,8 +324,12 @@ TEST(DateReader, TheReformDayIsCheckedAsTheOneShotDateIs) {
     const Outcome one = RunWith({"--", d.text});
     EXPECT_EQ(one.status, d.real || d.other ? 0 : 1) << d.text << ": " << one.err;
     const Outcome reform = RunWith({"--reform=" + d.text, "2014", "9", "27"});
-    EXPECT_EQ(reform.status, d.real ? 0 : 1) << "--reform=" << d.text;
-    if (!d.real) {
+    const bool early = d.text[0] == '-' || d.text.starts_with("0-");
+    EXPECT_EQ(reform.status, d.real && !early ? 0 : 1) << "--reform=" << d.text;
+    if (d.real && early) {
+      EXPECT_EQ(reform.err.rfind("weekday: no reform can start on '" + d.text + "': before", 0), 0U)
+          << reform.err;
+    } else if (!d.real) {
       const std::string message = d.shaped ? "no such date '" + d.text + "' for '--reform'"
                                            : "invalid argument '" + d.text + "' for '--reform'";
       EXPECT_EQ(reform.err.rfind("weekday: " + message + "\n", 0), 0U) << reform.err;

@@ -158,6 +158,22 @@ TEST(Format, CalendarsUnderAReform) {
       {{"--reform=julian", "--format=%G-W%V-%u", "2014-09-27"}, "2014-W41-5\n", 0},
       {{"--reform=1752", "--format=%F %j", "1752-9-14"}, "1752-09-14 247\n", 0},
       {{"--reform=1752", "--format=%j", "1752-12-31"}, "355\n", 0},
+      // A reform on 1 January: the Julian 1 January of that year (Gregorian
+      // 0500-01-02) comes after it, so the year counts from the reform day,
+      // and the Julian year before ends on 30 December (the 31st is the gap).
+      {{"--reform=0500-01-01", "--format=%F %j", "0499-365"}, "0499-12-30 364\n", 0},
+      {{"--reform=0500-01-01", "--format=%F %j", "0500-01-01"}, "0500-01-01 001\n", 0},
+      // A reform on 2 January, whose gap holds the Julian 1 January: the
+      // Gregorian 1 January was still Julian 0599-12-30, so the year 0600
+      // begins on the reform day and is a day short.
+      {{"--reform=0600-01-02", "--format=%F %j", "0600-001"}, "0599-12-30 364\n", 0},
+      {{"--reform=0600-01-02", "--format=%F %j", "0600-01-02"}, "0600-01-02 001\n", 0},
+      {{"--reform=0600-01-02", "--format=%F %j", "0600-12-31"}, "0600-12-31 364\n", 0},
+      // The first reform day there can be: the Julian 0200-02-29 is the day
+      // before it, and the year of Julian January and February is a leap year.
+      {{"--reform=0200-03-01", "--format=%F %j", "0200-02-29"}, "0200-02-29 060\n", 0},
+      {{"--reform=0200-03-01", "--format=%F %j", "0200-03-01"}, "0200-03-01 061\n", 0},
+      {{"--reform=0200-03-01", "--format=%F %j", "0200-12-31"}, "0200-12-31 366\n", 0},
   });
 }
 
@@ -176,7 +192,8 @@ TEST(Format, Errors) {
       {{"--format=%\x1b", "-f", "/nonexistent"},
        error("invalid format '%\\x1b': unknown field '%\\x1b'")},  // before any date is read
       {{"--format=%A"}, error("option '--format' needs a date or '--file'")},
-      {{"--format=%F", "--list-reforms"}, error("option '--format' needs a date or '--file'")},
+      {{"--format=%F", "--list-reforms"},
+       error("option '--format' does not go with '--list-reforms'")},
       {{"--format"}, error("option '--format' requires an argument")},
       {{"--format=%F", "2014", "9", "40"},
        error("invalid date '2014 9 40': not a real day, so it has no date fields")},

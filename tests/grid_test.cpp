@@ -5,6 +5,7 @@
 // NO_COLOR, and on today's date as a chosen clock has it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -146,18 +147,17 @@ void ExpectTrueWeekdays(const Shown& shown, int start) {
   EXPECT_EQ(DayColumns(grid.out), expected);
 }
 
-// Around each country's reform, the month it starts in, the month before the
-// last Julian day and the one after; beyond them, the calendars as a whole,
-// the 32-bit edges, the years around 0, a reform in antiquity (the Julian
-// calendar ahead, days no date names) and one so far ahead that whole months
+// Around each country's reform, the months of its last Julian day and of its
+// first Gregorian day, and the month after; beyond them, the calendars as a
+// whole, the 32-bit edges, the years around 0, the earliest reform there can
+// be (where the two calendars agree) and one so far ahead that whole months
 // are skipped.
 TEST(GridPipe, EveryDayUnderItsWeekday) {
   std::vector<Shown> months;
   for (const Country& country : countries) {
-    for (const Date& date : {country.last, country.first}) {
-      // A country's code views a string literal: it ends in a null.
-      months.push_back({country.code.data(), date.year, date.month});
-    }
+    // A country's code views a string literal: it ends in a null.
+    months.push_back({country.code.data(), country.last.year, country.last.month});
+    months.push_back({country.code.data(), country.first.year, country.first.month});
     months.push_back({country.code.data(), country.first.year + (country.first.month == 12 ? 1 : 0),
                       country.first.month % 12 + 1});
   }
@@ -170,9 +170,8 @@ TEST(GridPipe, EveryDayUnderItsWeekday) {
       {"julian", -2147483648LL, 1},
       {"gregorian", 0, 2},
       {"julian", -1, 2},
-      {"0100-03-10", 100, 3},
-      {"0100-03-10", 100, 2},
-      {"-5000-06-15", -5000, 6},
+      {"0200-03-01", 200, 2},
+      {"0200-03-01", 200, 3},
       {"100000-03-01", 99998, 1},
       {"100000-03-01", 99999, 6},
       {"100000-03-01", 100000, 3},
@@ -205,15 +204,17 @@ std::vector<std::string> Rows(const std::string& text) {
 // reform, its headings and rows and ours are the same, Monday first and
 // Sunday first.
 TEST(GridPipe, AgainstCal) {
-  if (std::system("ncal -b 1 2000 >/dev/null 2>&1") != 0) {
+  if (access("/usr/bin/ncal", X_OK) != 0) {
     GTEST_SKIP() << "no ncal here (Debian: the ncal package)";
   }
   const auto cal = [](const std::string& words) {
     std::string out;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("ncal -b " + words).c_str(), "r"),
-                                                     pclose);
+    // A fixed command and two numbers of the test's own.
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+        popen(("/usr/bin/ncal -b " + words).c_str(), "r"),  // NOLINT(cert-env33-c)
+        pclose);
     std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
+    for (std::size_t n = 0; (n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) {
       out.append(buffer.data(), n);
     }
     return out;
@@ -273,6 +274,9 @@ TEST(GridPipe, Fixtures) {
        "10 11 12 13 14 15 16  15 16 17 18 19 20 21  12 13 14 15 16 17 18\n"
        "17 18 19 20 21 22 23  22 23 24 25 26 27 28  19 20 21 22 23 24 25\n"
        "24 25 26 27 28 29 30  29 30 31              26 27 28 29 30 31\n"},
+      // "-3" is the option: the year -3 is written otherwise.
+      {{"--", "-3", "3", "1"}, "Saturday\n"},
+      {{"-03", "3", "1"}, "Saturday\n"},
       {{"--lang=hu", "-m", "2014-09", "--week-start=V"},
        "      szeptember 2014\n"
        "  v   h   k sze  cs   p szo\n"
@@ -433,6 +437,9 @@ TEST(GridPipe, YearWidthInEveryLanguage) {
         ++across;
       }
       across = std::min<std::size_t>(across, 12);
+      while (12 % across != 0) {  // rows of one length
+        --across;
+      }
       // The first row of months: its headings line holds `across` of them.
       std::size_t count = 0;
       for (std::size_t at = lines[3].find(headings); at != std::string::npos;
@@ -519,26 +526,12 @@ TEST(GridMark, TheTerminalsWidth) {
   EXPECT_EQ(across(100), 4U);
   EXPECT_EQ(across(64), 3U);
   EXPECT_EQ(across(63), 2U);
+  EXPECT_EQ(across(200), 6U);  // 9 would fit: rows of one length
   const Scoped set("COLUMNS", "200");
-  EXPECT_EQ(across(64), 9U);
+  EXPECT_EQ(across(64), 6U);
 }
 
 // ---- Today, from a chosen clock (the interposed build) ----
-
-// The program with its clock at `seconds` after the epoch, in time zone
-// `tz`, for the life of this object.
-class Clock {
- public:
-  Clock(const char* seconds, const char* tz)
-      : command_("WEEKDAY_COMMAND", WEEKDAY_INTERPOSED),
-        now_("WEEKDAY_NOW", seconds),
-        tz_("TZ", tz) {}
-
- private:
-  Scoped command_;
-  Scoped now_;
-  Scoped tz_;
-};
 
 // 1411860600 is 2014-09-27 23:30 UTC, and 2014-09-28 in a zone two hours
 // east; 1420070399 is 2014-12-31 23:59:59 UTC.
@@ -562,7 +555,10 @@ TEST(GridToday, TheMonthAndTheMark) {
       {"1420070399", "EAST-2", {"-3"}, "December 2014", "1"},
   };
   for (const auto& c : cases) {
-    const Clock clock(c.seconds, c.tz);
+    // The program with its clock at that second, in that time zone.
+    const Scoped command("WEEKDAY_COMMAND", WEEKDAY_INTERPOSED);
+    const Scoped now("WEEKDAY_NOW", c.seconds);
+    const Scoped tz("TZ", c.tz);
     Args args = c.args;
     args.emplace_back("--color=always");
     const Outcome run = RunWith(args);

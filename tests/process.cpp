@@ -566,8 +566,8 @@ void OutputPipe(int (&ends)[2]) {
 }  // namespace
 
 Outcome RunInPieces(const std::vector<std::string>& pieces, std::chrono::milliseconds pause,
-                    std::chrono::seconds limit) {
-  const Piped piped = StartPiped(false, false);
+                    std::chrono::seconds limit, const std::vector<std::string>& args) {
+  const Piped piped = StartPiped(false, false, args);
   Watched run{piped.pid, piped.out, piped.err};
   for (const auto& piece : pieces) {
     if (run.ended || !WriteAll(piped.in, piece)) {
@@ -962,7 +962,7 @@ std::chrono::milliseconds CpuTime(pid_t pid) {
   return std::chrono::milliseconds((user + system) * 1000 / (ticks > 0 ? ticks : 100));
 }
 
-Piped StartPiped(bool nonblockingin, bool nonblockingout) {
+Piped StartPiped(bool nonblockingin, bool nonblockingout, const std::vector<std::string>& args) {
   int in[2];
   int out[2];
   int err[2];
@@ -979,7 +979,7 @@ Piped StartPiped(bool nonblockingin, bool nonblockingout) {
   if (nonblockingout) {
     fcntl(out[1], F_SETFL, O_NONBLOCK);
   }
-  const Piped run{SpawnPiped(in[0], out[1], err[1]), in[1], out[0], err[0]};
+  const Piped run{SpawnPiped(in[0], out[1], err[1], args), in[1], out[0], err[0]};
   close(in[0]);
   close(out[1]);
   close(err[1]);

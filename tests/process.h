@@ -123,9 +123,10 @@ void Close(Terminal& term);
 // Like RunPiped, but writes the input in pieces, each one whole and then a
 // pause before the next (so that the program has read it and waits again),
 // and closes the input after the last pause. The pieces must each fit in a
-// pipe's buffer.
+// pipe's buffer. `args` follow the program's name.
 Outcome RunInPieces(const std::vector<std::string>& pieces, std::chrono::milliseconds pause,
-                    std::chrono::seconds limit = std::chrono::seconds(60));
+                    std::chrono::seconds limit = std::chrono::seconds(60),
+                    const std::vector<std::string>& args = {});
 
 // What one of the program's standard streams is, for RunWith.
 enum class Stream {
@@ -218,8 +219,9 @@ struct Piped {
 
 // Starts the program in a session of its own with pipes as its standard
 // streams, its own ends of standard input and output left non-blocking
-// (O_NONBLOCK, as some parents leave them) where asked.
-Piped StartPiped(bool nonblockingin, bool nonblockingout);
+// (O_NONBLOCK, as some parents leave them) where asked; `args` follow its name.
+Piped StartPiped(bool nonblockingin, bool nonblockingout,
+                 const std::vector<std::string>& args = {});
 
 // Closes the program's standard input, collects all it writes until it ends,
 // or kills it after `limit`; then closes the test's ends.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -141,9 +142,9 @@ struct Case {
   int status;
 };
 
-void Expect(const std::vector<Case>& cases) {
+void Expect(const std::vector<Case>& cases, const std::string& input = "") {
   for (const auto& c : cases) {
-    const Outcome run = RunWith(c.args);
+    const Outcome run = RunWith(c.args, input);
     EXPECT_TRUE(run.exited) << Describe(c.args);
     EXPECT_EQ(run.status, c.status) << Describe(c.args);
     EXPECT_EQ(run.out, OnStdout(c.out)) << Describe(c.args);
@@ -158,8 +159,8 @@ struct Row {
   std::string first;
 };
 
-// The rows of `weekday --list-reforms`, each split at its tabs (the name
-// without its padding); every line must have the four fields.
+// The rows of `weekday --list-reforms`, each split at its tabs as cut -f and
+// awk -F'\t' split it; every line must have the four fields.
 std::vector<Row> Listing(std::string& out) {
   const Outcome run = RunWith({"--list-reforms"});
   EXPECT_TRUE(run.exited);
@@ -176,16 +177,15 @@ std::vector<Row> Listing(std::string& out) {
     }
     EXPECT_EQ(fields.size(), 4U) << line;
     if (fields.size() == 4) {
-      const std::size_t end = fields[1].find_last_not_of(' ');
-      rows.push_back({fields[0], fields[1].substr(0, end + 1), fields[2], fields[3]});
+      rows.push_back({fields[0], fields[1], fields[2], fields[3]});
     }
   }
   return rows;
 }
 
-// The listing: every row of the table in its order, its two days
-// consecutive by this file's day count, the rows the issue fixed exactly so,
-// and the columns aligned (every line as long, the tabs at the same places).
+// The listing: every row of the table in its order, each field exactly the
+// table's (no blank pads a name), its two days consecutive by this file's
+// day count, and the rows of the well-known switches exactly so.
 TEST(Listing, EveryCountry) {
   std::string out;
   const std::vector<Row> rows = Listing(out);
@@ -216,16 +216,23 @@ TEST(Listing, EveryCountry) {
     }
   }
   EXPECT_EQ(found, fixed.size());
-  std::istringstream lines(out);
-  std::string line;
-  ASSERT_TRUE(std::getline(lines, line));
-  const std::string shape = line;
-  while (std::getline(lines, line)) {
-    ASSERT_EQ(line.size(), shape.size()) << line;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      EXPECT_EQ(line[i] == '\t', shape[i] == '\t') << line;
-    }
-  }
+}
+
+// The listing takes nothing that it would not use: a reform, a language or
+// a date asked for with it is refused (a bad value as such), in any order.
+TEST(Listing, RefusesWhatItWouldIgnore) {
+  const std::string reform = Error("option '--reform' does not go with '--list-reforms'");
+  const std::string lang = Error("option '--lang' does not go with '--list-reforms'");
+  Expect({
+      {{"--list-reforms", "--reform=GB"}, "", reform, 1},
+      {{"--reform", "gregorian", "--list-reforms"}, "", reform, 1},
+      {{"--list-reforms", "--lang=de"}, "", lang, 1},
+      {{"--lang", "en", "--list-reforms"}, "", lang, 1},
+      {{"--list-reforms", "2014-09-27"}, "", Error("extra operand '2014-09-27'"), 1},
+      {{"2014", "9", "27", "--list-reforms"}, "", Error("extra operand '2014'"), 1},
+      {{"--list-reforms", "--reform=XX"}, "", Error("invalid argument 'XX' for '--reform'"), 1},
+      {{"--list-reforms", "--lang=xx"}, "", Error("invalid argument 'xx' for '--lang'"), 1},
+  });
 }
 
 // docs/calendars.md's table is the listing, row for row, with the table's
@@ -363,6 +370,61 @@ TEST(Reform, CodesInAnyCase) {
         {{"--reform", mixed, before}, "", error, 1},
         {{"--reform=julian", "--reform=" + other, before}, "", error, 1},
     });
+  }
+}
+
+// Where a reform may start: from 0200-03-01 on, where the Julian date of the
+// day before is earlier than the reform's own date. Before it the Julian
+// calendar is ahead of the Gregorian, a reform would go back in dates, and
+// it is refused, the dialogue too. From it, the day before the reform (given
+// as an ordinal date, proleptic Gregorian) shows as its Julian date, which
+// reads back as that day, and the reform day is the next day: no date
+// repeats. The gap is empty from 0200-03-01 to 0300-02-28, where the two
+// calendars agree, and Julian 0300-02-29 alone at 0300-03-01.
+TEST(Reform, SoundFrom) {
+  const auto refused = [](const std::string& text) {
+    return Error("no reform can start on '" + text +
+                 "': before 0200-03-01 the Julian calendar is ahead of the Gregorian, so dates "
+                 "would repeat");
+  };
+  Expect({
+      {{"--reform=0200-02-28", "2014-09-27"}, "", refused("0200-02-28"), 1},
+      {{"--reform=0200-2-29", "2014-09-27"},
+       "",
+       Error("no such date '0200-2-29' for '--reform'"),
+       1},
+      {{"--reform=0199-12-31", "2014-09-27"}, "", refused("0199-12-31"), 1},
+      {{"--reform=0100-01-01", "2014-09-27"}, "", refused("0100-01-01"), 1},
+      {{"--reform", "1-1-1", "2014", "9", "27"}, "", refused("1-1-1"), 1},
+      {{"--reform=0-3-1", "-f", "-"}, "", refused("0-3-1"), 1},
+      {{"--reform=-1-12-31"}, "", refused("-1-12-31"), 1},
+      {{"--reform=-2147483648-01-01", "2014-09-27"}, "", refused("-2147483648-01-01"), 1},
+  });
+  struct Sound {
+    Ymd first;
+    std::string before;  // the Julian date of the day before
+  };
+  const Sound sounds[] = {
+      {{200, 3, 1}, "0200-02-29"},
+      {{250, 6, 15}, "0250-06-14"},
+      {{300, 2, 28}, "0300-02-27"},
+      {{300, 3, 1}, "0300-02-28"},
+      {{2147483647, 12, 31}, "+2147439551-10-30"},
+  };
+  for (const Sound& sound : sounds) {
+    const long long day = Jdn(sound.first, true);
+    const std::string first = Text(sound.first);
+    const std::string shown = sound.first.year > 9999 ? "+" + first : first;
+    const std::string input = Ordinal(day - 1, sound.first.year) + "\n" + sound.before + "\n" +
+                              first + "\n" + Ordinal(day, sound.first.year) + "\n";
+    // Each day twice: the day before the reform, then the reform day.
+    std::string out;
+    for (const std::string& line :
+         {sound.before + " " + NameOf(day - 1), shown + " " + NameOf(day)}) {
+      out += line;
+      out += line;
+    }
+    Expect({{{"--reform=" + first, "--format=%F %A", "-f", "-"}, out, "", 0}}, input);
   }
 }
 

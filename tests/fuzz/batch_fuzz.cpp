@@ -9,11 +9,19 @@
 // must agree with the reader wherever it answers, and answer wherever it claims to. No text of the
 // table of bad texts below is ever accepted.
 //
+// The batch's quick reading of the lines of its commonest forms (CommonDates)
+// must read exactly those that the reader reads as a real Gregorian day, and
+// the fields it gives (GregorianFields, from tables) must be those of the
+// reader's day (DayFields, from day counts).
+//
 // The batch loop: the whole input, handed over in pieces of many sizes,
-// gives exactly one output line for each input line, each the name the
-// reader of words (text_reader.h, which ReadDate's answers go through
-// unchanged) gives or an empty line; one message for each bad line; and the exit
-// status 1 exactly when a line that is not blank was bad.
+// gives (after a byte-order mark at its start, skipped) exactly one output line for each input
+// line, each the name the reader of words gives (text_reader.h, through which ReadDate's answers
+// go unchanged) or an empty line; one message for each bad line; and the exit status 1 exactly
+// when a line that is not blank was bad. With every field in a format, in a language the input
+// picks, each answer is the one-shot's for the reader's day; with both outputs as one place, each
+// message comes right after the answer to its line; when that is not known, both outputs are as
+// when they are apart.
 
 #include <algorithm>
 #include <array>
@@ -306,6 +314,67 @@ constexpr std::array<std::string_view, 34> bad{
 
 // ---- The checks ----
 
+// Every field that a format can show.
+Format AllFields() {
+  Format format;
+  Check(CompileFormat("%A|%a|%u|%w|%d|%m|%Y|%F|%j|%G|%V|%%|%t.", format).empty());
+  return format;
+}
+
+// The batch's quick reading of any line (CommonDates) against the reader's:
+// the line alone, and the line with more after it (so that both ways of
+// reading it, the bytes one by one and the words, are taken). It reads
+// exactly the lines of its two forms that the reader reads as a real
+// Gregorian day, and gives their fields as the reader's day gives them.
+void CheckDates(std::string_view text, const Day& day, const Reform& reform) {
+  static const Format all = AllFields();
+  std::uint32_t values[3] = {};
+  bool form = false;
+  if (text.size() == 10 && AllDigits(text.substr(0, 4)) && text[4] == '-' &&
+      AllDigits(text.substr(5, 2)) && text[7] == '-' && AllDigits(text.substr(8, 2))) {
+    form = true;
+    values[0] = static_cast<std::uint32_t>(Number(text.substr(0, 4)));
+    values[1] = static_cast<std::uint32_t>(Number(text.substr(5, 2)));
+    values[2] = static_cast<std::uint32_t>(Number(text.substr(8, 2)));
+  } else {
+    // One to four digits, a space, one or two, a space, one or two.
+    form = true;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 3 && form; ++i) {
+      std::size_t end = at;
+      while (end < text.size() && Digit(text[end])) {
+        ++end;
+      }
+      form = end > at && end - at <= (i == 0 ? 4U : 2U) &&
+             (i == 2 ? end == text.size() : end < text.size() && text[end] == ' ');
+      values[i] = static_cast<std::uint32_t>(Number(text.substr(at, end - at)));
+      at = end + 1;
+    }
+  }
+  const bool real = form && day.problem == Problem::none && day.real &&
+                    !BeforeReform(reform, values[0], values[1], values[2]);
+  for (const std::string_view after : {std::string_view(""), std::string_view("2014-09-27\n")}) {
+    std::string line(text);
+    line += '\n';
+    line += after;
+    std::array<QuickDate, 2> dates{};
+    const std::size_t count = CommonDates(line, reform, std::span(dates).first(1));
+    Check(count == (real ? 1 : 0));
+    if (count == 0) {
+      continue;
+    }
+    const QuickDate& date = dates[0];
+    Check(date.size == text.size() + 1 && date.week == day.week && date.year == values[0] &&
+          date.month == values[1] && date.day == values[2]);
+    const Fields quick = GregorianFields(all, date.year, date.month, date.day, date.week);
+    const Fields full = DayFields(all, day, reform);
+    Check(quick.week == full.week && quick.year == full.year && quick.month == full.month &&
+          quick.day == full.day && quick.isoyear == full.isoyear && quick.isoweek == full.isoweek);
+    // %j: the batch takes the long way in the reform's year and before it.
+    Check(std::int64_t{date.year} <= reform.year || quick.yday == full.yday);
+  }
+}
+
 constexpr std::array<const Reform*, 3> reforms{&gregorian, &rome, &julian};
 
 // The reader against the second reading, and the quick path against both.
@@ -350,6 +419,7 @@ void CheckText(std::string_view text) {
                                             Number(text.substr(5, 2)), Number(text.substr(8, 2)));
     Check(quick == (gregorianday ? 1 : 0));
     Check(quick == 0 || week[0] == day.week);
+    CheckDates(text, day, *reform);
   }
 }
 
@@ -371,11 +441,16 @@ std::string_view Trimmed(std::string_view line) {
 // The batch loop on `input` under `reform`, the input handed over in pieces
 // whose sizes turn through a list from `turn` on.
 void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) {
-  // The lines and what each must give: the reader's name, or nothing.
+  // The lines and what each must give: the reader's name, or nothing. A
+  // byte-order mark at the very start is no part of the first line.
+  std::string_view body = input;
+  if (body.starts_with("\xef\xbb\xbf")) {
+    body.remove_prefix(3);
+  }
   std::vector<std::string_view> lines;
-  for (std::size_t at = 0; at < input.size();) {
-    const std::size_t feed = std::min(input.find('\n', at), input.size());
-    lines.push_back(input.substr(at, feed - at));
+  for (std::size_t at = 0; at < body.size();) {
+    const std::size_t feed = std::min(body.find('\n', at), body.size());
+    lines.push_back(body.substr(at, feed - at));
     at = feed + 1;
   }
   std::string expected;
@@ -396,21 +471,79 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   }
 
   constexpr std::array<std::size_t, 8> pieces{1, 2, 7, 11, 12, 64, 4096, 1 << 20};
-  std::size_t at = 0;
-  const Source read = [&](char* buffer, std::size_t size) {
-    const std::size_t count = std::min({size, input.size() - at, pieces[turn++ % pieces.size()]});
-    std::memcpy(buffer, input.data() + at, count);
-    at += count;
-    return count;
+  const auto run = [&](const Format& format, const Language& language, Places places,
+                       std::string& out, std::string& err) {
+    std::size_t at = 0;
+    const Source read = [&](char* buffer, std::size_t size) {
+      const std::size_t count = std::min({size, input.size() - at, pieces[turn++ % pieces.size()]});
+      std::memcpy(buffer, input.data() + at, count);
+      at += count;
+      return Got{count, 0};
+    };
+    std::ostringstream outs;
+    std::ostringstream errs;
+    const int status = Batch(read, "fuzz", reform, format, language, outs, errs, places);
+    Check(at == input.size());
+    out = outs.str();
+    err = errs.str();
+    return status;
   };
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = Batch(read, "fuzz", reform, Format{}, English(), out, err);
-  Check(at == input.size());
-  Check(out.str() == expected);
-  const std::string messages = err.str();
-  Check(static_cast<std::size_t>(std::count(messages.begin(), messages.end(), '\n')) == bads);
+  std::string out;
+  std::string err;
+  const int status = run(Format{}, English(), Places::two, out, err);
+  Check(out == expected);
+  Check(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')) == bads);
   Check(status == (bads > 0 ? 1 : 0));
+
+  // Every field, in a language chosen by the input: each answer the one that
+  // the one-shot writes from the reader's day, or an empty line and a message.
+  static const Format all = AllFields();
+  const Language& language = languages[input.size() % languages.size()];
+  std::string answers;
+  std::size_t refused = 0;
+  for (const std::string_view line : lines) {
+    const std::string_view text = Trimmed(line);
+    const Answer answer = ReadText(text, true, reform, language);
+    const Day& day = answer.day;
+    if (line.size() <= longest && !text.empty() && answer.why.empty() && day.real) {
+      std::stringbuf one;
+      Check(WriteDay(one, all, day, reform, language));
+      answers += one.str();
+    } else {
+      answers += '\n';
+      refused += line.size() > longest || !text.empty() ? 1U : 0U;
+    }
+  }
+  std::string apart;
+  std::string messages;
+  Check(run(all, language, Places::two, apart, messages) == (refused > 0 ? 1 : 0));
+  Check(apart == answers);
+  Check(static_cast<std::size_t>(std::count(messages.begin(), messages.end(), '\n')) == refused);
+  // Where both outputs are one place, each message comes right after the
+  // answer to its line (the empty one); where that is not known, the two
+  // outputs are as when they are apart.
+  std::string together;
+  std::size_t next = 0;  // in `messages`
+  for (std::size_t at = 0, number = 1; at < apart.size(); ++number) {
+    const std::size_t feed = apart.find('\n', at);
+    together.append(apart, at, feed + 1 - at);
+    at = feed + 1;
+    const std::string head = "weekday: fuzz:" + std::to_string(number) + ":";
+    if (messages.compare(next, head.size(), head) == 0) {
+      const std::size_t end = messages.find('\n', next);
+      together.append(messages, next, end + 1 - next);
+      next = end + 1;
+    }
+  }
+  Check(next == messages.size());
+  std::string one;
+  std::string none;
+  run(all, language, Places::one, one, none);
+  Check(one == together && none.empty());
+  std::string unknown;
+  std::string unknownerr;
+  run(all, language, Places::unknown, unknown, unknownerr);
+  Check(unknown == apart && unknownerr == messages);
 }
 
 }  // namespace
