@@ -318,21 +318,22 @@ TEST(TextReader, TodayYesterdayTomorrowInTheLocalZone) {
 
 // ---- date's own output in every language, read back ----
 
+// A language, by its code, and its main country's locale.
 struct Locale {
-  const char* code;
-  const char* name;  // the main country's locale, whose names and layouts the program has
+  std::string code;
+  const char* name;
 };
 
 void PrintTo(const Locale& locale, std::ostream* out) { *out << locale.code; }
 
-const Locale locales[] = {
-    {"en", "en_GB.UTF-8"}, {"de", "de_DE.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"es", "es_ES.UTF-8"},
-    {"it", "it_IT.UTF-8"}, {"pt", "pt_PT.UTF-8"}, {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"},
-    {"cs", "cs_CZ.UTF-8"}, {"hu", "hu_HU.UTF-8"}, {"da", "da_DK.UTF-8"}, {"nb", "nb_NO.UTF-8"},
-    {"is", "is_IS.UTF-8"}, {"fi", "fi_FI.UTF-8"}, {"sv", "sv_SE.UTF-8"}, {"sq", "sq_AL.UTF-8"},
-    {"bg", "bg_BG.UTF-8"}, {"ru", "ru_RU.UTF-8"}, {"lv", "lv_LV.UTF-8"}, {"lt", "lt_LT.UTF-8"},
-    {"el", "el_GR.UTF-8"}, {"ro", "ro_RO.UTF-8"},
-};
+std::vector<Locale> Locales() {
+  std::vector<Locale> all;
+  for (const char* code : {"en", "de", "fr", "es", "it", "pt", "nl", "pl", "cs", "hu", "da",
+                           "nb", "is", "fi", "sv", "sq", "bg", "ru", "lv", "lt", "el", "ro"}) {
+    all.push_back({code, MainLocale(code)});
+  }
+  return all;
+}
 
 class ReadBack : public testing::TestWithParam<Locale> {};
 
@@ -395,9 +396,9 @@ TEST_P(ReadBack, DateOutputInTheLanguage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, ReadBack, testing::ValuesIn(locales),
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ReadBack, testing::ValuesIn(Locales()),
                          [](const testing::TestParamInfo<Locale>& param) {
-                           return std::string(param.param.code);
+                           return param.param.code;
                          });
 
 }  // namespace
