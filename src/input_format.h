@@ -71,10 +71,11 @@ struct InputFormats {
 // The most bytes of any name of any language.
 inline constexpr std::size_t longestname = 64;
 
-// `text` folded to lower case into `out` (as many bytes): A..Z, and the
-// capitals of Latin-1, Latin Extended-A and the Romanian letters of
-// Extended-B, of Greek (final sigma as sigma) and of Cyrillic, each to its
-// small letter of the same UTF-8 length. Any other byte is copied.
+// `text` folded into `out` (as many bytes), letter by letter as the reader
+// of words folds a name (words.h's FoldLetter): A..Z, and the capitals of
+// Latin-1, Latin Extended-A and the Romanian letters of Extended-B, of Greek
+// (final sigma as sigma, a vowel without its tonos) and of Cyrillic, each to
+// its small letter of the same UTF-8 length. Any other byte is copied.
 void FoldName(std::string_view text, char* out);
 
 // Checks `text` and makes it a format. An empty message when it is good;

@@ -47,54 +47,101 @@ inline constexpr std::size_t longestword = 48;
 
 using Folded = std::array<char, longestword>;
 
-// The letter that code point `c` folds to: lower case for the Latin letters
-// of ASCII, Latin-1 and Latin Extended-A, for Romanian's comma letters and
-// for the Greek and Cyrillic alphabets; a Greek vowel also loses its tonos
-// (a word in capitals has none), and the final sigma is the other one. Any
-// other code point stays itself.
-constexpr char32_t FoldLetter(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7)) {
+// The small letter of code point `c` (U+0080..U+07FF) in the scripts of the
+// program's languages, or `c` itself: the capitals of Latin-1, Latin
+// Extended-A, Extended-B's Romanian letters (and their neighbours in pairs),
+// Greek (with its accented capitals, and final sigma as sigma) and Cyrillic.
+constexpr char32_t SmallLetter(char32_t c) {
+  const auto pair = [c](char32_t first, char32_t last, bool even) {
+    return c >= first && c <= last && (c % 2 == 0) == even;
+  };
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
     return c + 0x20;
   }
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177) || (c >= 0x218 && c <= 0x21b)) {
-    return c | 1U;  // upper case even, lower case odd
+  if (pair(0x100, 0x12F, true) || pair(0x132, 0x137, true) || pair(0x14A, 0x177, true) ||
+      pair(0x200, 0x21F, true) || pair(0x222, 0x233, true) || pair(0x460, 0x481, true) ||
+      pair(0x48A, 0x4BF, true) || pair(0x4D0, 0x52F, true)) {
+    return c + 1;
   }
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e)) {
-    return (c & 1U) != 0 ? c + 1 : c;  // upper case odd
+  if (pair(0x139, 0x148, false) || pair(0x179, 0x17E, false) || pair(0x4C1, 0x4CE, false)) {
+    return c + 1;
   }
   if (c == 0x178) {
-    return 0xff;
+    return 0xFF;
   }
-  // Cyrillic; then Greek: the letters with a tonos, upper and lower case,
-  // then the others.
-  if (c < 0x386 || c > 0x3ce) {
-    return c >= 0x400 && c <= 0x40f ? c + 0x50 : c >= 0x410 && c <= 0x42f ? c + 0x20 : c;
+  if (c == 0x386) {
+    return 0x3AC;
   }
-  constexpr std::array<std::array<char32_t, 2>, 19> greek{{{0x386, 0x3b1},
-                                                           {0x388, 0x3b5},
-                                                           {0x389, 0x3b7},
-                                                           {0x38a, 0x3b9},
-                                                           {0x38c, 0x3bf},
-                                                           {0x38e, 0x3c5},
-                                                           {0x38f, 0x3c9},
-                                                           {0x390, 0x3ca},
-                                                           {0x3aa, 0x3ca},
-                                                           {0x3ab, 0x3cb},
-                                                           {0x3ac, 0x3b1},
-                                                           {0x3ad, 0x3b5},
-                                                           {0x3ae, 0x3b7},
-                                                           {0x3af, 0x3b9},
-                                                           {0x3b0, 0x3cb},
-                                                           {0x3c2, 0x3c3},
-                                                           {0x3cc, 0x3bf},
-                                                           {0x3cd, 0x3c5},
-                                                           {0x3ce, 0x3c9}}};
-  const auto* pair = std::ranges::find_if(greek, [c](const auto& row) { return row[0] == c; });
-  if (pair != greek.end()) {
-    return (*pair)[1];
+  if (c >= 0x388 && c <= 0x38A) {
+    return c + 37;
   }
-  return c >= 0x391 && c <= 0x3a9 ? c + 0x20 : c;
+  if (c == 0x38C) {
+    return 0x3CC;
+  }
+  if (c == 0x38E || c == 0x38F) {
+    return c + 63;
+  }
+  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) {
+    return c + 32;
+  }
+  if (c == 0x3C2) {
+    return 0x3C3;
+  }
+  if (c >= 0x400 && c <= 0x40F) {
+    return c + 0x50;
+  }
+  if (c >= 0x410 && c <= 0x42F) {
+    return c + 0x20;
+  }
+  if (c == 0x4C0) {
+    return 0x4CF;
+  }
+  return c;
 }
+static_assert(SmallLetter(U'Ä') == U'ä' && SmallLetter(U'Ł') == U'ł' && SmallLetter(U'Ž') == U'ž' &&
+              SmallLetter(U'Ț') == U'ț' && SmallLetter(U'Ÿ') == U'ÿ' && SmallLetter(U'ł') == U'ł');
+static_assert(SmallLetter(U'Ί') == U'ί' && SmallLetter(U'Ό') == U'ό' && SmallLetter(U'Ώ') == U'ώ' &&
+              SmallLetter(U'Σ') == U'σ' && SmallLetter(U'ς') == U'σ' && SmallLetter(U'Ϊ') == U'ϊ');
+static_assert(SmallLetter(U'Я') == U'я' && SmallLetter(U'Ё') == U'ё' && SmallLetter(U'Ґ') == U'ґ');
+
+// The letter that code point `c` folds to: its small letter (ASCII's too,
+// and SmallLetter's),
+// and a Greek vowel without its tonos (a word in capitals has none): the
+// fold that makes a name case-blind in every alphabet the languages use.
+constexpr char32_t FoldLetter(char32_t c) {
+  constexpr std::array<std::array<char32_t, 2>, 9> toned{{{0x390, 0x3ca},
+                                                          {0x3ac, 0x3b1},
+                                                          {0x3ad, 0x3b5},
+                                                          {0x3ae, 0x3b7},
+                                                          {0x3af, 0x3b9},
+                                                          {0x3b0, 0x3cb},
+                                                          {0x3cc, 0x3bf},
+                                                          {0x3cd, 0x3c5},
+                                                          {0x3ce, 0x3c9}}};
+  if (c >= 'A' && c <= 'Z') {
+    return c + 0x20;
+  }
+  c = SmallLetter(c);
+  if (c < 0x390 || c > 0x3ce) {
+    return c;
+  }
+  const auto* row = std::ranges::find_if(toned, [c](const auto& pair) { return pair[0] == c; });
+  return row != toned.end() ? (*row)[1] : c;
+}
+static_assert(FoldLetter(U'\u038a') == U'\u03b9' && FoldLetter(U'\u03c2') == U'\u03c3');  // Ί ς
+static_assert(FoldLetter(U'A') == U'a' && FoldLetter(U'\u00c4') == U'\u00e4');            // Ä
+
+// Every small letter is written in two bytes, as its capital: folding keeps
+// a text's length and the places of its letters.
+constexpr bool KeepsLengths() {
+  for (char32_t c = 0x80; c < 0x800; ++c) {
+    if (FoldLetter(c) < 0x80 || FoldLetter(c) >= 0x800) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KeepsLengths());
 
 // `word` folded into `out`, letter by letter (FoldLetter) in its UTF-8, a
 // trailing '.' dropped: its size, or 0 when it is empty or does not fit.
