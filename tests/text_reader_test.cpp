@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -321,17 +322,19 @@ TEST(TextReader, TodayYesterdayTomorrowInTheLocalZone) {
 // A language, by its code, and its main country's locale.
 struct Locale {
   std::string code;
-  const char* name;
+  const char* name = nullptr;
 };
 
 void PrintTo(const Locale& locale, std::ostream* out) { *out << locale.code; }
 
 std::vector<Locale> Locales() {
-  std::vector<Locale> all;
-  for (const char* code : {"en", "de", "fr", "es", "it", "pt", "nl", "pl", "cs", "hu", "da",
-                           "nb", "is", "fi", "sv", "sq", "bg", "ru", "lv", "lt", "el", "ro"}) {
-    all.push_back({code, MainLocale(code)});
-  }
+  constexpr std::array<const char*, 22> codes{"en", "de", "fr", "es", "it", "pt", "nl", "pl",
+                                              "cs", "hu", "da", "nb", "is", "fi", "sv", "sq",
+                                              "bg", "ru", "lv", "lt", "el", "ro"};
+  std::vector<Locale> all(codes.size());
+  std::ranges::transform(codes, all.begin(), [](const char* code) {
+    return Locale{code, MainLocale(code)};
+  });
   return all;
 }
 
