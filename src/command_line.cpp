@@ -13,6 +13,7 @@
 #include "number.h"
 #include "quote.h"
 #include "reforms.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -42,6 +43,16 @@ constexpr std::string_view usage =
     "in the 32-bit range; the others take four digits. Years are astronomical:\n"
     "year 0 is 1 BC, year -1 is 2 BC.\n"
     "\n"
+    "DATE may also be written as people and programs write it, every field\n"
+    "checked, a weekday stated too, nothing guessed (the manual page has all):\n"
+    "  2014-09-27T10:15:00Z     an ISO date, then a time and a zone\n"
+    "  27 September 2014        a month's name in English or the language, any\n"
+    "  Sep 27, 2014             form, any case, in the orders people write\n"
+    "  27.09.2014, 2014/09/27   numbers with dots, or with '/' and the year first\n"
+    "  Sat, 27 Sep 2014 10:15:00 +0200  as mail, HTTP, date, git and logs write\n"
+    "  today, yesterday, tomorrow       in the local time zone\n"
+    "Several operands that are not all numbers are one date, joined by blanks.\n"
+    "\n"
     "With YEAR MONTH DAY, each a decimal integer with an optional sign in the\n"
     "32-bit range, nothing else is checked (month 13 or day 40 are computed like\n"
     "any other), as in the dialogue. A negative number or date is not an option;\n"
@@ -58,8 +69,8 @@ constexpr std::string_view usage =
     "terminal's width, or else 80 columns allow. The day given, or else today,\n"
     "is marked in reverse video at a terminal.\n"
     "\n"
-    "With -f FILE, reads one date a line (ISO, or three numbers separated by\n"
-    "blanks) and writes one line for each: the weekday, or an empty line for a\n"
+    "With -f FILE, reads one date a line (a DATE, or three numbers separated\n"
+    "by blanks) and writes one line for each: the weekday, or an empty line for a\n"
     "blank line or one that is not a date (with a message on standard error).\n"
     "\n"
     "With -i FORMAT, the date (the operands joined by blanks) and each line of a\n"
@@ -277,6 +288,40 @@ Command ReadByFormats(Command& command, const std::vector<std::string_view>& ope
   return command;
 }
 
+// Several operands by the dialogue's rule, YEAR MONTH DAY, each a number
+// and the whole argument: their day, unchecked, into `day`. An empty message
+// when they are three such numbers; else what is wrong with them.
+std::string Triple(std::span<const std::string_view> operands, const Reform& reform, Day& day) {
+  constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
+  const std::size_t count = operands.size();
+  std::array<std::int32_t, 3> values{};
+  // An ISO date and more (not a number, which is a year): a good date is
+  // followed by an extra operand, a bad one is reported for its own fault.
+  if (const Reading reading = ReadDate(operands[0], false);
+      !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
+    const Problem problem = Resolve(reading, reform).problem;
+    if (problem == Problem::none) {
+      return "extra operand " + Quote(operands[1]);
+    }
+    return "invalid date " + Quote(operands[0]) + ": " + Explain(reading, problem, reform);
+  }
+  // Anything else is the three numbers: a fourth operand is one too many.
+  if (count > what.size()) {
+    return "extra operand " + Quote(operands[what.size()]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!ParseNumber(operands[i], values.at(i))) {
+      return "invalid " + std::string(what.at(i)) + " " + Quote(operands[i]);
+    }
+  }
+  if (count < what.size()) {
+    return "missing " + std::string(what.at(count)) + " after " + Quote(operands[count - 1]);
+  }
+  day = Resolve(Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]},
+                reform);
+  return {};
+}
+
 }  // namespace
 
 Command ParseCommandLine(std::span<const char* const> args) {
@@ -428,7 +473,6 @@ Command ParseCommandLine(std::span<const char* const> args) {
   if (!command.input.formats.empty()) {
     return ReadByFormats(command, operands);
   }
-  constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
   const std::size_t count = operands.size();
   if (count == 0) {
     if (command.formatted) {
@@ -436,59 +480,46 @@ Command ParseCommandLine(std::span<const char* const> args) {
     }
     return command;
   }
-  std::array<std::int32_t, 3> values{};
-  if (count == 1) {
-    // One operand is read as a line of the batch is: blanks around it
-    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
-    // taken as the three operands would be.
-    const std::string_view text = Unblanked(operands[0]);
-    command.reading = ReadDate(text, true);
-    // A lone number that no basic form fits is the start of three numbers.
-    const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
-    if (command.reading.problem != Problem::none && !basic && ParseNumber(text, values[0])) {
-      return Error("missing month after " + Quote(operands[0]));
-    }
-  } else {
-    // An ISO date and more (not a number, which is a year): a good date is
-    // followed by an extra operand, a bad one is reported for its own fault.
-    if (const Reading reading = ReadDate(operands[0], false);
-        !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
-      const Problem problem = Resolve(reading, command.reform).problem;
-      if (problem == Problem::none) {
-        return Error("extra operand " + Quote(operands[1]));
-      }
-      return Error("invalid date " + Quote(operands[0]) + ": " +
-                   Explain(reading, problem, command.reform));
-    }
-    // Anything else is the three numbers: a fourth operand is one too many.
-    if (count > what.size()) {
-      return Error("extra operand " + Quote(operands[what.size()]));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!ParseNumber(operands[i], values[i])) {
-        return Error("invalid " + std::string(what[i]) + " " + Quote(operands[i]));
-      }
-    }
-    if (count < what.size()) {
-      return Error("missing " + std::string(what[count]) + " after " + Quote(operands[count - 1]));
-    }
-    command.reading =
-        Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]};
-  }
-  const Day day = Resolve(command.reading, command.reform);
   std::string given(operands[0]);
   for (std::size_t i = 1; i < count; ++i) {
     given += ' ';
     given += operands[i];
   }
-  if (day.problem != Problem::none) {
-    return Error("invalid date " + Quote(given) + ": " +
-                 Explain(command.reading, day.problem, command.reform));
+  Answer answer;
+  if (count == 1) {
+    // One operand is read as a line of the batch is: blanks around it
+    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
+    // taken as the three operands would be.
+    const std::string_view text = Unblanked(operands[0]);
+    answer = ReadText(text, true, command.reform, *command.language);
+    // A lone number that no basic form fits is the start of three numbers.
+    const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
+    if (std::int32_t value = 0; answer.plain && !basic && ParseNumber(text, value)) {
+      return Error("missing month after " + Quote(operands[0]));
+    }
+  } else {
+    // Several operands are one text, joined by blanks, unless they are
+    // numbers: three of them are the dialogue's.
+    std::int32_t value = 0;
+    const bool numbers = std::ranges::all_of(
+        operands, [&value](std::string_view o) { return ParseNumber(o, value); });
+    if (!numbers) {
+      answer = ReadText(given, false, command.reform, *command.language);
+    }
+    if (numbers || answer.plain) {
+      if (std::string message = Triple(operands, command.reform, answer.day); !message.empty()) {
+        return Error(std::move(message));
+      }
+      answer.why.clear();
+    }
   }
-  if (command.format.dated && !day.real) {
+  if (!answer.why.empty()) {
+    return Error("invalid date " + Quote(given) + ": " + answer.why);
+  }
+  command.day = answer.day;
+  if (command.format.dated && !command.day.real) {
     return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
-  command.day = day;
   command.mode = Mode::oneshot;
   return command;
 }

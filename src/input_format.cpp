@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "quote.h"
+#include "text_reader.h"
+#include "words.h"
 
 namespace {
 
@@ -109,75 +111,6 @@ constexpr bool NamesADay(std::size_t mask) {
 static_assert(NamesADay(Bit(Quantity::yy) | Bit(Quantity::yday)));
 static_assert(!NamesADay(Bit(Quantity::century) | Bit(Quantity::month) | Bit(Quantity::day)));
 static_assert(!NamesADay(Bit(Quantity::isoyear) | Bit(Quantity::isoweek)));
-
-// The small letter of code point `c` (U+0080..U+07FF) in the scripts of the
-// program's languages, or `c` itself: the capitals of Latin-1, Latin
-// Extended-A, Extended-B's Romanian letters (and their neighbours in pairs),
-// Greek (with its accented capitals, and final sigma as sigma) and Cyrillic.
-constexpr char32_t Lower(char32_t c) {
-  const auto pair = [c](char32_t first, char32_t last, bool even) {
-    return c >= first && c <= last && (c % 2 == 0) == even;
-  };
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) {
-    return c + 0x20;
-  }
-  if (pair(0x100, 0x12F, true) || pair(0x132, 0x137, true) || pair(0x14A, 0x177, true) ||
-      pair(0x200, 0x21F, true) || pair(0x222, 0x233, true) || pair(0x460, 0x481, true) ||
-      pair(0x48A, 0x4BF, true) || pair(0x4D0, 0x52F, true)) {
-    return c + 1;
-  }
-  if (pair(0x139, 0x148, false) || pair(0x179, 0x17E, false) || pair(0x4C1, 0x4CE, false)) {
-    return c + 1;
-  }
-  if (c == 0x178) {
-    return 0xFF;
-  }
-  if (c == 0x386) {
-    return 0x3AC;
-  }
-  if (c >= 0x388 && c <= 0x38A) {
-    return c + 37;
-  }
-  if (c == 0x38C) {
-    return 0x3CC;
-  }
-  if (c == 0x38E || c == 0x38F) {
-    return c + 63;
-  }
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) {
-    return c + 32;
-  }
-  if (c == 0x3C2) {
-    return 0x3C3;
-  }
-  if (c >= 0x400 && c <= 0x40F) {
-    return c + 0x50;
-  }
-  if (c >= 0x410 && c <= 0x42F) {
-    return c + 0x20;
-  }
-  if (c == 0x4C0) {
-    return 0x4CF;
-  }
-  return c;
-}
-static_assert(Lower(U'Ä') == U'ä' && Lower(U'Ł') == U'ł' && Lower(U'Ž') == U'ž' &&
-              Lower(U'Ț') == U'ț' && Lower(U'Ÿ') == U'ÿ' && Lower(U'ł') == U'ł');
-static_assert(Lower(U'Ί') == U'ί' && Lower(U'Ό') == U'ό' && Lower(U'Ώ') == U'ώ' &&
-              Lower(U'Σ') == U'σ' && Lower(U'ς') == U'σ' && Lower(U'Ϊ') == U'ϊ');
-static_assert(Lower(U'Я') == U'я' && Lower(U'Ё') == U'ё' && Lower(U'Ґ') == U'ґ');
-
-// Every small letter is written in two bytes, as its capital: folding keeps
-// a text's length and the places of its letters.
-constexpr bool KeepsLengths() {
-  for (char32_t c = 0x80; c < 0x800; ++c) {
-    if (Lower(c) < 0x80 || Lower(c) >= 0x800) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(KeepsLengths());
 
 // The longest name of any language, any form, in bytes.
 constexpr std::size_t LongestOfAll() {
@@ -649,7 +582,7 @@ void FoldName(std::string_view text, char* out) {
       out[i] = text[i];
       continue;
     }
-    const char32_t lower = Lower(static_cast<char32_t>((byte & 0x1FU) << 6U | (next & 0x3FU)));
+    const char32_t lower = FoldLetter(static_cast<char32_t>((byte & 0x1FU) << 6U | (next & 0x3FU)));
     out[i] = static_cast<char>(0xC0U | (lower >> 6U));
     out[i + 1] = static_cast<char>(0x80U | (lower & 0x3FU));
     ++i;
@@ -759,6 +692,7 @@ std::string CompileInputFormat(std::string_view text, InputFormat& format) {
 }
 
 void SetInputNames(InputFormats& formats, const Language& language) {
+  formats.language = &language;
   formats.weekdays.clear();
   formats.months.clear();
   for (const Language* names : {&English(), &language}) {
@@ -788,12 +722,22 @@ Day ReadDay(std::string_view text, const InputFormats& formats, const Reform& re
             std::string& why) {
   if (formats.formats.empty()) {
     const Reading reading = ReadDate(text, true);
-    const Day day = Resolve(reading, reform);
-    if (day.problem != Problem::none) {
-      why.clear();  // its room stays, for the next line's reason
-      AppendExplanation(why, reading, day.problem, reform);
+    Day day = Resolve(reading, reform);
+    if (reading.problem == Problem::none) {
+      if (day.problem != Problem::none) {
+        why.clear();  // its room stays, for the next line's reason
+        AppendExplanation(why, reading, day.problem, reform);
+      }
+      return day;
     }
-    return day;
+    Answer answer = ReadWords(text, reading, reform, *formats.language);
+    if (!answer.why.empty()) {
+      why = std::move(answer.why);
+      // A day that a stated weekday contradicts is no answer either.
+      answer.day.problem =
+          answer.day.problem == Problem::none ? Problem::shape : answer.day.problem;
+    }
+    return answer.day;
   }
   std::size_t best = 0;
   std::size_t furthest = 0;

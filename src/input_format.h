@@ -64,16 +64,18 @@ struct InputFormats {
   std::vector<InputFormat> formats;  // tried in turn: none means the ISO reader
   std::vector<Name> weekdays;        // English and the language's, the longest first
   std::vector<Name> months;
-  std::size_t longest = 0;  // the longest name, in bytes
+  std::size_t longest = 0;                // the longest name, in bytes
+  const Language* language = &English();  // with no formats, the reader of words reads its names
 };
 
 // The most bytes of any name of any language.
 inline constexpr std::size_t longestname = 64;
 
-// `text` folded to lower case into `out` (as many bytes): A..Z, and the
-// capitals of Latin-1, Latin Extended-A and the Romanian letters of
-// Extended-B, of Greek (final sigma as sigma) and of Cyrillic, each to its
-// small letter of the same UTF-8 length. Any other byte is copied.
+// `text` folded into `out` (as many bytes), letter by letter as the reader
+// of words folds a name (words.h's FoldLetter): A..Z, and the capitals of
+// Latin-1, Latin Extended-A and the Romanian letters of Extended-B, of Greek
+// (final sigma as sigma, a vowel without its tonos) and of Cyrillic, each to
+// its small letter of the same UTF-8 length. Any other byte is copied.
 void FoldName(std::string_view text, char* out);
 
 // Checks `text` and makes it a format. An empty message when it is good;
@@ -85,7 +87,8 @@ void SetInputNames(InputFormats& formats, const Language& language);
 
 // The day that `text` names under `reform`: read by the first of `formats`
 // that reads it whole as a real day whose fields agree, or with no formats
-// by the ISO reader (ReadDate, three numbers too, and Resolve). When none
+// by the reader of dates as people write them (text_reader.h: the ISO
+// reader's forms and three numbers first). When none
 // does, the day has a problem and `why` says what is wrong (for the format
 // that came furthest).
 Day ReadDay(std::string_view text, const InputFormats& formats, const Reform& reform,

@@ -280,27 +280,9 @@ TEST(InputFormat, TwoDigitYearsPivotAsStrptime) {
 // weekday's, full and abbreviated, read by the language's -i.
 class Names : public testing::TestWithParam<Language> {};
 
-// The locale whose names a language's are: the one names.py read.
-const char* LocaleOf(std::string_view code) {
-  static const std::vector<std::pair<std::string_view, const char*>> locales = {
-      {"en", "en_GB.UTF-8"}, {"de", "de_DE.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"es", "es_ES.UTF-8"},
-      {"it", "it_IT.UTF-8"}, {"pt", "pt_PT.UTF-8"}, {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"},
-      {"cs", "cs_CZ.UTF-8"}, {"hu", "hu_HU.UTF-8"}, {"da", "da_DK.UTF-8"}, {"nb", "nb_NO.UTF-8"},
-      {"is", "is_IS.UTF-8"}, {"fi", "fi_FI.UTF-8"}, {"sv", "sv_SE.UTF-8"}, {"sq", "sq_AL.UTF-8"},
-      {"bg", "bg_BG.UTF-8"}, {"ru", "ru_RU.UTF-8"}, {"lv", "lv_LV.UTF-8"}, {"lt", "lt_LT.UTF-8"},
-      {"el", "el_GR.UTF-8"}, {"ro", "ro_RO.UTF-8"},
-  };
-  for (const auto& [language, locale] : locales) {
-    if (language == code) {
-      return locale;
-    }
-  }
-  return nullptr;
-}
-
 TEST_P(Names, EveryNameInCapitalsAsTheLocaleWritesThem) {
   const Language& language = GetParam();
-  const char* name = LocaleOf(language.code);
+  const char* name = MainLocale(language.code);
   ASSERT_NE(name, nullptr) << language.code;
   locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
   if (locale == nullptr) {

@@ -16,11 +16,12 @@
 //
 // The batch loop: the whole input, handed over in pieces of many sizes,
 // gives (after a byte-order mark at its start, skipped) exactly one output line for each input
-// line, each the name the reader gives or an empty line; one message for each bad line; and the
-// exit status 1 exactly when a line that is not blank was bad. With every field in a format, in a
-// language the input picks, each answer is the one-shot's for the reader's day; with both outputs
-// as one place, each message comes right after the answer to its line; when that is not known,
-// both outputs are as when they are apart.
+// line, each the name the reader of words gives (text_reader.h, through which ReadDate's answers
+// go unchanged) or an empty line; one message for each bad line; and the exit status 1 exactly
+// when a line that is not blank was bad. With every field in a format, in a language the input
+// picks, each answer is the one-shot's for the reader's day; with both outputs as one place, each
+// message comes right after the answer to its line; when that is not known, both outputs are as
+// when they are apart.
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,7 @@
 #include "date_reader.h"
 #include "format.h"
 #include "names.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -397,6 +399,13 @@ void CheckText(std::string_view text) {
     if (day.problem == Problem::none) {
       Check(std::find(bad.begin(), bad.end(), text) == bad.end());
     }
+    // The reader of words, in front of it, gives the same answer wherever it
+    // does; it is total over any bytes, here and in the batch below.
+    const Answer answer = ReadText(text, true, *reform, English());
+    if (day.problem == Problem::none) {
+      Check(answer.why.empty() && answer.day.week == day.week && answer.day.real == day.real &&
+            (!day.real || answer.day.days == day.days));
+    }
     // The quick path: the text and a line feed, as a batch line.
     std::string line(text);
     line += '\n';
@@ -451,9 +460,9 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     if (line.size() > longest) {
       ++bads;
     } else if (!text.empty()) {
-      const Day day = Resolve(ReadDate(text, true), reform);
-      if (day.problem == Problem::none) {
-        expected += English().full[static_cast<std::size_t>(day.week)];
+      const Answer answer = ReadText(text, true, reform, English());
+      if (answer.why.empty()) {
+        expected += English().full[static_cast<std::size_t>(answer.day.week)];
       } else {
         ++bads;
       }
@@ -494,8 +503,9 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   std::size_t refused = 0;
   for (const std::string_view line : lines) {
     const std::string_view text = Trimmed(line);
-    const Day day = Resolve(ReadDate(text, true), reform);
-    if (line.size() <= longest && !text.empty() && day.problem == Problem::none && day.real) {
+    const Answer answer = ReadText(text, true, reform, language);
+    const Day& day = answer.day;
+    if (line.size() <= longest && !text.empty() && answer.why.empty() && day.real) {
       std::stringbuf one;
       Check(WriteDay(one, all, day, reform, language));
       answers += one.str();
@@ -544,6 +554,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view text : bad) {
       for (const Reform* reform : reforms) {
         Check(Resolve(ReadDate(text, true), *reform).problem != Problem::none);
+        Check(!ReadText(text, true, *reform, English()).why.empty());
       }
     }
     return true;
