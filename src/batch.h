@@ -39,7 +39,7 @@ using Source = std::function<Got(char* buffer, std::size_t size)>;
 // written (the loop then stops: nobody is reading any more).
 int Batch(const Source& read, std::string_view name, const Reform& reform, const Format& format,
           const Language& language, std::ostream& out, std::ostream& err, Places places,
-          const InputFormats& input = {});
+          const InputFormats& input);
 
 // Lines longer than this are not dates: no date of any form needs that many
 // bytes, blanks included, and memory stays flat. A carriage return before

@@ -43,6 +43,7 @@
 #include "calc_week.h"
 #include "date_reader.h"
 #include "format.h"
+#include "input_format.h"
 #include "names.h"
 #include "text_reader.h"
 
@@ -482,7 +483,11 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     };
     std::ostringstream outs;
     std::ostringstream errs;
-    const int status = Batch(read, "fuzz", reform, format, language, outs, errs, places);
+    // No input formats: the reader of dates as written, in the language's names, as the
+    // command line sets it up.
+    InputFormats words;
+    SetInputNames(words, language);
+    const int status = Batch(read, "fuzz", reform, format, language, outs, errs, places, words);
     Check(at == input.size());
     out = outs.str();
     err = errs.str();
