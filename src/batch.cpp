@@ -28,7 +28,8 @@ struct Run {
   std::streambuf& out;
   std::ostream& err;
   Places places;
-  std::size_t prefix = 0;  // how much of `message` is "weekday: NAME:", its name escaped
+  const InputFormats& input;  // with none, the ISO reader and its shortcut
+  std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
   Stamps stamps;
   std::size_t bound;       // the most bytes one answer takes
@@ -42,6 +43,8 @@ struct Run {
   std::size_t size = 0;
   std::vector<char> line{};                    // an answer longer than the block can take
   std::vector<char> message{};                 // "weekday: NAME:", then the message being written
+  bool inblock = false;                        // the message is being written in the block
+  std::string reason{};                        // why the line is not a date
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
 };
 
@@ -83,7 +86,8 @@ constexpr std::string_view unreal = "not a real day, so it has no date fields";
 constexpr std::string_view toolong = "line too long";
 
 // The most bytes of a message after "weekday: NAME:": the line's number,
-// the quoted text, the reason and the line feed.
+// the quoted text, the reason (when it is one of the fixed texts, or a
+// reading's explanation) and the line feed.
 constexpr std::size_t messagebound = 24 + invalid.size() + quotedbound + 2 +
                                      std::max({explanationbound, unreal.size(), toolong.size()}) +
                                      1;
@@ -118,12 +122,18 @@ char* LineNumber(Run& run, char* at) {
 // reason. Where both outputs lead to one place it is written in the block,
 // right after the answers, else in `message`, after "weekday: NAME:", which
 // stays there from the start. `text` is the line, or its start when `cut`.
+// A reason of `reason` bytes is to follow (one of the fixed texts, if none).
 // Returns where the reason goes.
-char* Begin(Run& run, std::string_view text, bool cut) {
+char* Begin(Run& run, std::string_view text, bool cut, std::size_t reason = 0) {
   run.bad = true;
+  const std::size_t need = run.prefix + messagebound + reason;
+  if (run.message.size() < need) {
+    run.message.resize(need);  // "weekday: NAME:" stays at its start
+  }
   char* at = run.message.data() + run.prefix;
-  if (run.places == Places::one && run.message.size() <= capacity) {
-    Room(run, run.message.size());
+  run.inblock = run.places == Places::one && need <= capacity;
+  if (run.inblock) {
+    Room(run, need);
     at = run.block.data() + run.size;
     std::memcpy(at, run.message.data(), run.prefix);
     at += run.prefix;
@@ -153,7 +163,7 @@ void Send(Run& run, char* end) {
   const auto size = static_cast<std::size_t>(end - message);
   switch (run.places) {
     case Places::one:
-      if (run.message.size() <= capacity) {
+      if (run.inblock) {
         run.size = static_cast<std::size_t>(end - run.block.data());
       } else {
         Hand(run);
@@ -184,11 +194,10 @@ void Line(Run& run, std::string_view line) {
     Empty(run);
     return;
   }
-  const Reading reading = ReadDate(line, true);
-  const Day day = Resolve(reading, run.reform);
+  const Day day = ReadDay(line, run.input, run.reform, run.reason);
   if (day.problem != Problem::none) {
     Empty(run);
-    Send(run, WriteExplanation(Begin(run, line, false), reading, day.problem, run.reform));
+    Send(run, Put(Begin(run, line, false, run.reason.size()), run.reason));
   } else if (run.format.dated && !day.real) {
     Empty(run);
     Send(run, Put(Begin(run, line, false), unreal));
@@ -294,12 +303,14 @@ bool Flush(Run& run, std::ostream& out) {
 }  // namespace
 
 int Batch(const Source& read, std::string_view name, const Reform& reform, const Format& format,
-          const Language& language, std::ostream& out, std::ostream& err, Places places) {
+          const Language& language, std::ostream& out, std::ostream& err, Places places,
+          const InputFormats& input) {
   Run run{reform,
           format,
           *out.rdbuf(),
           err,
           places,
+          input,
           0,
           MakeSlots(language),
           {},
@@ -343,7 +354,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       next += skipped;
     }
     while (true) {
-      if (!skipping) {
+      if (!skipping && run.input.formats.empty()) {  // the ISO reader's shortcuts
         if (run.plain) {
           next = Quick(run, next, end);
         }

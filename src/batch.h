@@ -11,6 +11,7 @@
 #include "calendar.h"
 #include "console.h"
 #include "format.h"
+#include "input_format.h"
 #include "names.h"
 
 // Where the lines come from: it fills up to `size` bytes of `buffer`, at
@@ -21,7 +22,8 @@ using Source = std::function<Got(char* buffer, std::size_t size)>;
 
 // Reads `read` to the end of its input, a line at a time, and writes one line to `out` for each:
 // the day as `format` writes it, or an empty line for a line that is blank or not a date. A line is
-// an ISO 8601 date, checked, or three numbers separated by blanks, unchecked (date_reader.h);
+// read by the formats of `input` where there are any (input_format.h); else it is an ISO 8601 date,
+// checked, or three numbers separated by blanks, unchecked (date_reader.h);
 // blanks around it and a carriage return before its line feed are ignored, as is a UTF-8
 // byte-order mark before the first line, and a last line without a line feed counts. A bad line,
 // and one longer than `longest` bytes, gets a message on `err` naming `name`, the line's number and
@@ -36,7 +38,8 @@ using Source = std::function<Got(char* buffer, std::size_t size)>;
 // was not, when the input could not be read, or when `out` could not be
 // written (the loop then stops: nobody is reading any more).
 int Batch(const Source& read, std::string_view name, const Reform& reform, const Format& format,
-          const Language& language, std::ostream& out, std::ostream& err, Places places);
+          const Language& language, std::ostream& out, std::ostream& err, Places places,
+          const InputFormats& input);
 
 // Lines longer than this are not dates: no date of any form needs that many
 // bytes, blanks included, and memory stays flat. A carriage return before

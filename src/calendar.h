@@ -198,4 +198,30 @@ static_assert(IsSoundReform(DaysFromGregorian(300, 2, 28)) &&
               IsSoundReform(DaysFromGregorian(300, 3, 1)) &&
               IsSoundReform(DaysFromGregorian(2147483647, 12, 31)));
 
+// A day as the calendar in force under a reform shows it: its date (Julian
+// before the reform's first Gregorian day) and the day count of the first of
+// January of its year there (the year of the switch is short), for the day
+// counts of the 32-bit years and their neighbours.
+struct DayInForce {
+  Date date;
+  std::int64_t january;
+};
+
+constexpr DayInForce InForce(std::int64_t days, const Reform& reform) {
+  if (days < reform.first) {
+    const Date date = JulianFromDays(days);
+    return {date, DaysFromJulian(date.year, 1, 1)};
+  }
+  const Date date = GregorianFromDays(days);
+  std::int64_t january = DaysFromGregorian(date.year, 1, 1);
+  if (january < reform.first) {
+    // The year began in the Julian calendar, or in the days it skipped.
+    const std::int64_t old = DaysFromJulian(date.year, 1, 1);
+    january = old < reform.first ? old : reform.first;
+  }
+  return {date, january};
+}
+static_assert(InForce(DaysFromGregorian(1752, 12, 31), ReformFrom(1752, 9, 14)).january ==
+              DaysFromJulian(1752, 1, 1));
+
 #endif

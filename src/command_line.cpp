@@ -13,6 +13,7 @@
 #include "number.h"
 #include "quote.h"
 #include "reforms.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr std::string_view usage =
     "       weekday [OPTION]... DATE\n"
     "       weekday [OPTION]... YEAR MONTH DAY\n"
     "       weekday [OPTION]... -f FILE\n"
+    "       weekday [OPTION]... -i FORMAT... TEXT...\n"
     "       weekday [OPTION]... --month|--three|--year [DATE]\n"
     "       weekday --list-reforms\n"
     "       weekday --help\n"
@@ -41,6 +43,16 @@ constexpr std::string_view usage =
     "in the 32-bit range; the others take four digits. Years are astronomical:\n"
     "year 0 is 1 BC, year -1 is 2 BC.\n"
     "\n"
+    "DATE may also be written as people and programs write it, every field\n"
+    "checked, a weekday stated too, nothing guessed (the manual page has all):\n"
+    "  2014-09-27T10:15:00Z     an ISO date, then a time and a zone\n"
+    "  27 September 2014        a month's name in English or the language, any\n"
+    "  Sep 27, 2014             form, any case, in the orders people write\n"
+    "  27.09.2014, 2014/09/27   numbers with dots, or with '/' and the year first\n"
+    "  Sat, 27 Sep 2014 10:15:00 +0200  as mail, HTTP, date, git and logs write\n"
+    "  today, yesterday, tomorrow       in the local time zone\n"
+    "Several operands that are not all numbers are one date, joined by blanks.\n"
+    "\n"
     "With YEAR MONTH DAY, each a decimal integer with an optional sign in the\n"
     "32-bit range, nothing else is checked (month 13 or day 40 are computed like\n"
     "any other), as in the dialogue. A negative number or date is not an option;\n"
@@ -57,9 +69,15 @@ constexpr std::string_view usage =
     "terminal's width, or else 80 columns allow. The day given, or else today,\n"
     "is marked in reverse video at a terminal.\n"
     "\n"
-    "With -f FILE, reads one date a line (ISO, or three numbers separated by\n"
-    "blanks) and writes one line for each: the weekday, or an empty line for a\n"
+    "With -f FILE, reads one date a line (a DATE, or three numbers separated\n"
+    "by blanks) and writes one line for each: the weekday, or an empty line for a\n"
     "blank line or one that is not a date (with a message on standard error).\n"
+    "\n"
+    "With -i FORMAT, the date (the operands joined by blanks) and each line of a\n"
+    "FILE are read by FORMAT instead, strptime's fields as weekday(1) lists them:\n"
+    "names in English and the language, times and zones passed over, every field\n"
+    "checked against the day (a weekday that is not the date's is an error).\n"
+    "Each -i adds a format: the first that reads the whole text as a day counts.\n"
     "\n"
     "Options:\n"
     "  --reform=WHEN    the first day of the Gregorian calendar; dates before it\n"
@@ -95,13 +113,14 @@ constexpr std::string_view usage =
     "  -w, --week-numbers  the ISO week number of each row's Monday before it\n"
     "  --color=WHEN     mark the day: auto (at a terminal, unless NO_COLOR is set\n"
     "                   and not empty; the default), always or never\n"
+    "  -i, --input-format=FORMAT  read each date by FORMAT\n"
     "  --lang=CODE      weekday names in that language (the default is en):\n"
     "@languages"
     "  --list-reforms   list the countries' reforms and exit\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "Each option with a value also takes it as the next argument (--reform WHEN);\n"
-    "the last one given counts.\n"
+    "the last one given counts (each -i adds one).\n"
     "\n"
     "Exit status:\n"
     "  0  the weekday, every line of the file, the calendar, the help, the\n"
@@ -122,15 +141,6 @@ constexpr std::string_view hint = "Try 'weekday --help' for more information.\n"
 bool ParseNumber(std::string_view text, std::int32_t& value) {
   std::size_t at = 0;
   return ScanNumber(text, at, value) && at == text.size();
-}
-
-// A date as the listing and the messages write it, YYYY-MM-DD, for the
-// years 0..9999.
-std::string DateText(const Date& day) {
-  std::array<char, 16> bytes{};
-  const int size = std::snprintf(bytes.data(), bytes.size(), "%04d-%02d-%02d",
-                                 static_cast<int>(day.year), day.month, day.day);
-  return {bytes.data(), static_cast<std::size_t>(size)};
 }
 
 // True when `text` is `word`, which is in lower case, in any case: ASCII
@@ -181,7 +191,8 @@ Command Error(std::string message) {
 
 // The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
 // grid's, IsGridValued).
-constexpr std::array<std::string_view, 4> valued{"reform", "file", "format", "lang"};
+constexpr std::array<std::string_view, 5> valued{"reform", "file", "format", "input-format",
+                                                 "lang"};
 
 // Writes `text` to `stream` and flushes it: false when it could not.
 bool Write(std::ostream& stream, std::string_view text) {
@@ -251,7 +262,64 @@ std::string CheckGrid(const Command& command, bool list, bool batch) {
   if (batch) {
     return "option '--file'" + with;
   }
+  if (!command.input.formats.empty()) {
+    return "option '--input-format'" + with;
+  }
   return command.formatted ? "option '--format'" + with : std::string();
+}
+
+// The one-shot date with -i: the operands, joined by blanks, read by the
+// formats.
+Command ReadByFormats(Command& command, const std::vector<std::string_view>& operands) {
+  if (operands.empty()) {
+    return Error("option '--input-format' needs a date or '--file'");
+  }
+  std::string given(operands[0]);
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    given += ' ';
+    given += operands[i];
+  }
+  std::string why;
+  command.day = ReadDay(Unblanked(given), command.input, command.reform, why);
+  if (command.day.problem != Problem::none) {
+    return Error("invalid date " + Quote(given) + ": " + why);
+  }
+  command.mode = Mode::oneshot;
+  return command;
+}
+
+// Several operands by the dialogue's rule, YEAR MONTH DAY, each a number
+// and the whole argument: their day, unchecked, into `day`. An empty message
+// when they are three such numbers; else what is wrong with them.
+std::string Triple(std::span<const std::string_view> operands, const Reform& reform, Day& day) {
+  constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
+  const std::size_t count = operands.size();
+  std::array<std::int32_t, 3> values{};
+  // An ISO date and more (not a number, which is a year): a good date is
+  // followed by an extra operand, a bad one is reported for its own fault.
+  if (const Reading reading = ReadDate(operands[0], false);
+      !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
+    const Problem problem = Resolve(reading, reform).problem;
+    if (problem == Problem::none) {
+      return "extra operand " + Quote(operands[1]);
+    }
+    return "invalid date " + Quote(operands[0]) + ": " + Explain(reading, problem, reform);
+  }
+  // Anything else is the three numbers: a fourth operand is one too many.
+  if (count > what.size()) {
+    return "extra operand " + Quote(operands[what.size()]);
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!ParseNumber(operands[i], values.at(i))) {
+      return "invalid " + std::string(what.at(i)) + " " + Quote(operands[i]);
+    }
+  }
+  if (count < what.size()) {
+    return "missing " + std::string(what.at(count)) + " after " + Quote(operands[count - 1]);
+  }
+  day = Resolve(Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]},
+                reform);
+  return {};
 }
 
 }  // namespace
@@ -298,14 +366,14 @@ Command ParseCommandLine(std::span<const char* const> args) {
     // An option with a value: its name and the value.
     std::string_view name;
     std::string_view value;
-    if (arg.starts_with("-f")) {
-      name = "file";
+    if (arg.starts_with("-f") || arg.starts_with("-i")) {
+      name = arg[1] == 'f' ? "file" : "input-format";
       if (arg.size() > 2) {
         value = arg.substr(2);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return Error("option requires an argument -- 'f'");
+        return Error("option requires an argument -- '" + std::string(arg.substr(1, 1)) + "'");
       }
     } else if (arg.starts_with("--")) {
       const std::size_t equals = arg.find('=');
@@ -345,6 +413,12 @@ Command ParseCommandLine(std::span<const char* const> args) {
         return Error(std::move(message));
       }
       command.formatted = true;
+    } else if (name == "input-format") {
+      InputFormat format;
+      if (std::string message = CompileInputFormat(value, format); !message.empty()) {
+        return Error(std::move(message));
+      }
+      command.input.formats.push_back(std::move(format));
     } else {
       command.language = FindLanguage(value);
       if (command.language == nullptr) {
@@ -353,6 +427,7 @@ Command ParseCommandLine(std::span<const char* const> args) {
       languaged = true;
     }
   }
+  SetInputNames(command.input, *command.language);
   if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
     return Error(std::move(message));
   }
@@ -376,6 +451,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
     if (command.formatted) {
       return Error("option '--format' does not go with '--list-reforms'");
     }
+    if (!command.input.formats.empty()) {
+      return Error("option '--input-format' does not go with '--list-reforms'");
+    }
     if (reformed) {
       return Error("option '--reform' does not go with '--list-reforms'");
     }
@@ -392,7 +470,9 @@ Command ParseCommandLine(std::span<const char* const> args) {
     command.mode = Mode::batch;
     return command;
   }
-  constexpr std::array<std::string_view, 3> what{"year", "month", "day"};
+  if (!command.input.formats.empty()) {
+    return ReadByFormats(command, operands);
+  }
   const std::size_t count = operands.size();
   if (count == 0) {
     if (command.formatted) {
@@ -400,56 +480,44 @@ Command ParseCommandLine(std::span<const char* const> args) {
     }
     return command;
   }
-  std::array<std::int32_t, 3> values{};
-  if (count == 1) {
-    // One operand is read as a line of the batch is: blanks around it
-    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
-    // taken as the three operands would be.
-    const std::string_view text = Unblanked(operands[0]);
-    command.reading = ReadDate(text, true);
-    // A lone number that no basic form fits is the start of three numbers.
-    const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
-    if (command.reading.problem != Problem::none && !basic && ParseNumber(text, values[0])) {
-      return Error("missing month after " + Quote(operands[0]));
-    }
-  } else {
-    // An ISO date and more (not a number, which is a year): a good date is
-    // followed by an extra operand, a bad one is reported for its own fault.
-    if (const Reading reading = ReadDate(operands[0], false);
-        !ParseNumber(operands[0], values[0]) && reading.problem != Problem::shape) {
-      const Problem problem = Resolve(reading, command.reform).problem;
-      if (problem == Problem::none) {
-        return Error("extra operand " + Quote(operands[1]));
-      }
-      return Error("invalid date " + Quote(operands[0]) + ": " +
-                   Explain(reading, problem, command.reform));
-    }
-    // Anything else is the three numbers: a fourth operand is one too many.
-    if (count > what.size()) {
-      return Error("extra operand " + Quote(operands[what.size()]));
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!ParseNumber(operands[i], values[i])) {
-        return Error("invalid " + std::string(what[i]) + " " + Quote(operands[i]));
-      }
-    }
-    if (count < what.size()) {
-      return Error("missing " + std::string(what[count]) + " after " + Quote(operands[count - 1]));
-    }
-    command.reading =
-        Reading{Problem::none, Form::triple, values[0], values[1], values[2], values[2]};
-  }
-  const Day day = Resolve(command.reading, command.reform);
   std::string given(operands[0]);
   for (std::size_t i = 1; i < count; ++i) {
     given += ' ';
     given += operands[i];
   }
-  if (day.problem != Problem::none) {
-    return Error("invalid date " + Quote(given) + ": " +
-                 Explain(command.reading, day.problem, command.reform));
+  Answer answer;
+  if (count == 1) {
+    // One operand is read as a line of the batch is: blanks around it
+    // ignored, and three numbers separated by blanks (a quoted "2014 9 27")
+    // taken as the three operands would be.
+    const std::string_view text = Unblanked(operands[0]);
+    answer = ReadText(text, true, command.reform, *command.language);
+    // A lone number that no basic form fits is the start of three numbers.
+    const bool basic = (text.size() == 7 || text.size() == 8) && text[0] >= '0' && text[0] <= '9';
+    if (std::int32_t value = 0; answer.plain && !basic && ParseNumber(text, value)) {
+      return Error("missing month after " + Quote(operands[0]));
+    }
+  } else {
+    // Several operands are one text, joined by blanks, unless they are
+    // numbers: three of them are the dialogue's.
+    std::int32_t value = 0;
+    const bool numbers = std::ranges::all_of(
+        operands, [&value](std::string_view o) { return ParseNumber(o, value); });
+    if (!numbers) {
+      answer = ReadText(given, false, command.reform, *command.language);
+    }
+    if (numbers || answer.plain) {
+      if (std::string message = Triple(operands, command.reform, answer.day); !message.empty()) {
+        return Error(std::move(message));
+      }
+      answer.why.clear();
+    }
   }
-  if (command.format.dated && !day.real) {
+  if (!answer.why.empty()) {
+    return Error("invalid date " + Quote(given) + ": " + answer.why);
+  }
+  command.day = answer.day;
+  if (command.format.dated && !command.day.real) {
     return Error("invalid date " + Quote(given) + ": not a real day, so it has no date fields");
   }
   command.mode = Mode::oneshot;
@@ -461,8 +529,7 @@ int Respond(const Command& command) {
   std::ostream& err = ConsoleError();
   switch (command.mode) {
     case Mode::oneshot: {
-      const Day day = Resolve(command.reading, command.reform);
-      WriteDay(*out.rdbuf(), command.format, day, command.reform, *command.language);
+      WriteDay(*out.rdbuf(), command.format, command.day, command.reform, *command.language);
       break;
     }
     case Mode::batch: {
@@ -475,7 +542,7 @@ int Respond(const Command& command) {
         return ReadInput(fd, buffer, size);
       };
       const int status = Batch(read, command.file, command.reform, command.format,
-                               *command.language, out, err, OutputPlaces());
+                               *command.language, out, err, OutputPlaces(), command.input);
       CloseInput(fd);
       return status;
     }

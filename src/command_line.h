@@ -9,6 +9,7 @@
 #include "date_reader.h"
 #include "format.h"
 #include "grid_command.h"
+#include "input_format.h"
 #include "names.h"
 
 // What the command line asks for.
@@ -28,9 +29,10 @@ struct Command {
   Reform reform = gregorian;
   Format format;
   bool formatted = false;  // --format was given
+  InputFormats input;      // -i: the formats that read the dates, in turn
   const Language* language = &English();
   std::string file;     // for Mode::batch
-  Reading reading;      // for Mode::oneshot: the date as read
+  Day day;              // for Mode::oneshot: the day read
   std::string message;  // for Mode::error: what was wrong, in one line
   Grid grid;            // for Mode::grid
 };
@@ -38,10 +40,12 @@ struct Command {
 // Reads the arguments that follow the program's name. Options and operands
 // may come in any order; "--" ends the options, and an argument that starts
 // with '-' and a digit is an operand (a negative number or date). One
-// operand is read as a line of the batch is, blanks around it ignored: an
-// ISO 8601 date, or three numbers separated by blanks; three operands are
-// numbers by the dialogue's rule (number.h), each the whole argument. Three
-// numbers are never checked (date_reader.h).
+// operand is read as a line of the batch is, blanks around it ignored: a
+// date as the reader reads it (text_reader.h), or three numbers separated by
+// blanks; several operands that are all numbers are the dialogue's (number.h),
+// each the whole argument, and others are one date, joined by blanks. Three
+// numbers are never checked (date_reader.h). With -i the operands, joined,
+// are read by the input formats instead.
 // --help and --version win over anything that follows them.
 Command ParseCommandLine(std::span<const char* const> args);
 

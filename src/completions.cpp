@@ -37,6 +37,8 @@ constexpr std::array options{
     Option{"--file", "FILE", "read dates from FILE, one a line"},
     Option{"-f", "FILE", "read dates from FILE, one a line"},
     Option{"--format", "FORMAT", "write each day by FORMAT"},
+    Option{"--input-format", "FORMAT", "read each date by FORMAT"},
+    Option{"-i", "FORMAT", "read each date by FORMAT"},
     Option{"--lang", "CODE", "weekday names in that language"},
     Option{"--month", "", "show the month of DATE as a grid"},
     Option{"-m", "", "show the month of DATE as a grid"},
@@ -221,7 +223,7 @@ void Bash(std::ostream& out) {
          "            _filedir\n"
          "            return\n"
          "            ;;\n"
-         "        --format)\n"
+         "        --format | -i | --input-format)\n"
          "            return\n"
          "            ;;\n"
          "    esac\n"

@@ -196,17 +196,6 @@ std::string Number(std::int64_t value) {
   return text;
 }
 
-// A day as ISO writes it, for messages: YYYY-MM-DD, the year with a sign
-// where four digits do not cover it (below 0, above 9999).
-std::string IsoText(const Date& date) {
-  std::string text = YearText(date.year);
-  text += date.month < 10 ? "-0" : "-";
-  text += Number(date.month);
-  text += date.day < 10 ? "-0" : "-";
-  text += Number(date.day);
-  return text;
-}
-
 // The tables against the day count of calendar.h: the first and the last
 // day of every month of the years `first`..`last` (a run of 400 years
 // repeats every weekday; the compiler counts the steps of each check).
@@ -331,6 +320,15 @@ std::string YearText(std::int64_t year) {
   return text + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
 }
 
+std::string DateText(const Date& date) {
+  std::string text = YearText(date.year);
+  text += date.month < 10 ? "-0" : "-";
+  text += Number(date.month);
+  text += date.day < 10 ? "-0" : "-";
+  text += Number(date.day);
+  return text;
+}
+
 namespace {
 
 // `text` from `at` on; returns the end.
@@ -373,8 +371,8 @@ char* WriteExplanation(char* at, const Reading& reading, Problem problem, const 
       return PutNumber(Put(at, " "), reading.year);
     case Problem::gap: {
       const Date last = JulianFromDays(reform.first - 1);
-      at = Put(Put(at, "no such day: the calendar went from "), IsoText(last));
-      return Put(Put(at, " to "), IsoText(Date{reform.year, reform.month, reform.day}));
+      at = Put(Put(at, "no such day: the calendar went from "), DateText(last));
+      return Put(Put(at, " to "), DateText(Date{reform.year, reform.month, reform.day}));
     }
     case Problem::week:
       at = PutNumber(Put(at, "no week "), reading.first);

@@ -115,6 +115,10 @@ struct QuickDate {
 };
 std::size_t CommonDates(std::string_view text, const Reform& reform, std::span<QuickDate> dates);
 
+// A day as ISO writes it, for messages: YYYY-MM-DD, the year as YearText
+// writes it.
+std::string DateText(const Date& date);
+
 // Why a reading or a day failed, in a few words for an error message
 // ("no day 31 in September 2014").
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform);

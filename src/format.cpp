@@ -112,28 +112,6 @@ char* Year(char* at, std::int64_t year) {
   return WideYear(at, year);
 }
 
-// The date of the day in the calendar in force, and the day count of the
-// first of January of its year there (the year of the switch is short).
-struct Shown {
-  Date date;
-  std::int64_t january;
-};
-
-Shown InForce(std::int64_t days, const Reform& reform) {
-  if (days < reform.first) {
-    const Date date = JulianFromDays(days);
-    return {date, DaysFromJulian(date.year, 1, 1)};
-  }
-  const Date date = GregorianFromDays(days);
-  std::int64_t january = DaysFromGregorian(date.year, 1, 1);
-  if (january < reform.first) {
-    // The year began in the Julian calendar, or in the days it skipped.
-    const std::int64_t old = DaysFromJulian(date.year, 1, 1);
-    january = old < reform.first ? old : reform.first;
-  }
-  return {date, january};
-}
-
 // The days of a Gregorian year before each month (1..12), a common year's
 // and a leap year's.
 constexpr std::array<std::array<std::int32_t, 13>, 2> Befores() {
@@ -328,7 +306,7 @@ Fields DayFields(const Format& format, const Day& day, const Reform& reform) {
     return fields;
   }
   if (format.dated) {
-    const Shown shown = InForce(day.days, reform);
+    const DayInForce shown = InForce(day.days, reform);
     fields.year = shown.date.year;
     fields.month = shown.date.month;
     fields.day = shown.date.day;

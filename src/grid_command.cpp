@@ -13,6 +13,7 @@
 #include "month.h"
 #include "number.h"
 #include "quote.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -172,29 +173,32 @@ std::string SettleGrid(Grid& grid, std::span<const std::string_view> operands, c
              Quote(*grid.startname) + " for '--week-start'";
     }
   }
-  if (operands.size() > 1) {
-    return "extra operand " + Quote(operands[1]);
-  }
   const std::int64_t today = Today();
   grid.marked = today;
-  const std::string_view text = operands.empty() ? "today" : operands[0];
-  std::int64_t year = 0;
-  std::int32_t month = 0;
-  bool range = false;
-  const Reading reading = ReadDate(text, false);
-  if (text == "today" || reading.problem == Problem::none) {
-    if (text != "today") {
-      const Day day = Resolve(reading, reform);
-      if (day.problem != Problem::none) {
-        return "invalid date " + Quote(text) + ": " + Explain(reading, day.problem, reform);
-      }
-      grid.marked = day.days;
-    }
+  // Several operands are a date of several words, or one too many.
+  std::string joined = operands.empty() ? "today" : std::string(operands[0]);
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    joined += ' ';
+    joined += operands[i];
+  }
+  const std::string_view text = joined;
+  const Answer answer = ReadText(text, false, reform, language);
+  if (answer.why.empty()) {
+    grid.marked = answer.day.days;
+  } else if (operands.size() > 1) {
+    return answer.plain ? "extra operand " + Quote(operands[1])
+                        : "invalid date " + Quote(text) + ": " + answer.why;
+  }
+  if (answer.why.empty()) {
     const Date date = DateInForce(*grid.marked, reform);
     grid.year = date.year;
     grid.month = date.month;
     return {};
   }
+  std::int64_t year = 0;
+  std::int32_t month = 0;
+  bool range = false;
+  const Reading reading = ReadDate(text, false);
   if (reading.problem != Problem::none && ReadYearMonth(text, year, month, range)) {
     if (!range) {
       return "invalid month " + Quote(text) + ": year out of range";
@@ -215,8 +219,8 @@ std::string SettleGrid(Grid& grid, std::span<const std::string_view> operands, c
     grid.year = value;
     return {};
   }
-  if (reading.problem != Problem::shape) {
-    return "invalid date " + Quote(text) + ": " + Explain(reading, reading.problem, reform);
+  if (!answer.plain || reading.problem != Problem::shape) {
+    return "invalid date " + Quote(text) + ": " + answer.why;
   }
   return std::string(grid.kind == GridKind::year ? "invalid year or date "
                                                  : "invalid month or date ") +

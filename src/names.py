@@ -17,11 +17,31 @@ English comes first, as the default; its names are en_GB's (en_US has the
 same). The names go into the header as UTF-8, each byte beyond ASCII written
 as an escape, so that the source is ASCII and every compiler reads the same
 bytes whatever its source character set.
+
+It writes src/name_keys.h too: the same names as the reader looks them up
+(words.h), each folded once here: in lower case, a Greek letter without its
+tonos, a final sigma as any other, a trailing dot and padding blanks gone;
+sorted by their bytes, each key with the weekday and the month it may name.
+A name of several words (Albanian "e shtunë") is its last word, and the
+words before it are the language's particles. So are the words that the
+locale's date and time layouts (date_fmt, d_t_fmt, d_fmt, t_fmt, t_fmt_ampm)
+write between their fields: Lithuanian "m." and "d.", Latvian "gada",
+Norwegian "kl."; letters written on to a month's name are an ending of it
+(Finnish "%Bta": syyskuuta), and the names of the 12-hour day's halves
+(am_pm: Greek πμ, μμ) are the language's meridiems. A layout that writes a
+time's fields with dots (Finnish "%H.%M.%S") or a dot before the half of the
+day (Albanian "%S.%p") says so too. Last come the names of time zones
+that the C library may print where a zone stands: every abbreviation of
+letters in the time zone database installed (/usr/share/zoneinfo, as
+Debian's tzdata installs it), and RFC 5322's "UT" and "Z".
 """
 
 import locale
 import os
 import pathlib
+import re
+import struct
+import subprocess
 import sys
 import time
 
@@ -44,6 +64,54 @@ MONTHS = [(2014, m, 1, 0, 0, 0, 0, 1, 0) for m in range(1, 13)]
 # The month names' forms, in the order of the Language struct's members:
 # strftime's field for each and the nl_langinfo item it reads.
 MONTH_FORMS = [("%OB", "ALTMON"), ("%Ob", "ABALTMON"), ("%B", "MON"), ("%b", "ABMON")]
+
+
+# A field of a layout: strftime's '%', its flags and its letter ('E' or 'O' before it).
+FIELD = re.compile(r"%[-_0^#]*[EO]?[A-Za-z%]")
+
+
+def Layouts(name):
+    """What locale `name`'s date and time layouts tell the reader: the words
+    between their fields (folded), the endings written on to a month's full
+    name, the halves of the day (folded, am then pm), and whether a time is
+    written with dots between its fields, and with a dot before its half."""
+    environment = dict(os.environ, LC_ALL=name + ".UTF-8")
+    items = ["date_fmt", "d_t_fmt", "d_fmt", "t_fmt", "t_fmt_ampm", "am_pm"]
+    values = subprocess.run(["locale"] + items, env=environment, check=True,
+                            capture_output=True).stdout.decode("utf-8").split("\n")
+    layouts, halves = values[:5], values[5].split(";")
+    particles, endings = set(), set()
+    for layout in layouts:
+        pieces = FIELD.split(layout)
+        fields = FIELD.findall(layout)
+        for i, piece in enumerate(pieces):
+            for match in re.finditer(r"[^\W\d_]+\.?", piece):
+                if match.start() == 0 and i > 0 and fields[i - 1] == "%B":
+                    endings.add(match.group())
+                else:
+                    particles.add(Key(match.group()))
+    timedot = any("%H.%M" in layout or "%I.%M" in layout for layout in layouts)
+    halfdot = any("%S.%p" in layout for layout in layouts)
+    meridiems = [Key(half) for half in halves] if all(halves) else []
+    return particles, endings, meridiems, timedot, halfdot
+
+
+def Zones(folder=pathlib.Path("/usr/share/zoneinfo")):
+    """The abbreviations of letters of every zone in `folder`'s TZif files
+    (RFC 8536: the header's six counts, then the first block's transition
+    times, their types and the types, then the abbreviations), folded."""
+    zones = {"ut", "z"}
+    for path in folder.rglob("*"):
+        data = path.read_bytes() if path.is_file() else b""
+        if data[:4] != b"TZif":
+            continue
+        _, _, _, times, types, chars = struct.unpack(">6l", data[20:44])
+        start = 44 + 5 * times + 6 * types
+        zones.update(Key(abbreviation.decode("ascii"))
+                     for abbreviation in data[start:start + chars].split(b"\0")
+                     if abbreviation.isalpha())
+    assert len(zones) > 100, "names.py: no time zone database (on Debian: apt-get install tzdata)"
+    return sorted(zones)
 
 
 def Names(name):
@@ -73,6 +141,79 @@ def Names(name):
     return full, abbreviated, months
 
 
+# The letters that the fold takes to others beyond lower case: Greek vowels
+# without their tonos (a word typed in capitals has none), and the final
+# sigma as the others.
+GREEK = str.maketrans("άέήίόύώΐΰς", "αεηιουωϊϋσ")
+
+
+def Key(word):
+    """`word` folded as the reader folds a word before it looks it up."""
+    key = word.strip(" \u00a0").lower().translate(GREEK)
+    return key[:-1] if key.endswith(".") else key
+
+
+def Keys(full, abbreviated, months, layouts):
+    """The sorted keys of one language: (key, weekday or -1, month or 0),
+    and its particles (the words before a name's last one, and those of
+    its layouts), from its names and what Layouts found."""
+    meanings = {}
+    particles, endings = set(layouts[0]), layouts[1]
+
+    def Add(name, weekday, month):
+        words = name.split()
+        particles.update(Key(word) for word in words[:-1])
+        key = Key(words[-1])
+        old = meanings.get(key, (-1, 0))
+        # A key may name a weekday and a month (Albanian "Sht"), never two of either.
+        assert old[0] in (-1, weekday) or weekday == -1, (key, old, weekday)
+        assert old[1] in (0, month) or month == 0, (key, old, month)
+        meanings[key] = (max(old[0], weekday), max(old[1], month))
+
+    for i, name in enumerate(full + abbreviated):
+        Add(name, i % 7, 0)
+    for names in months:
+        for i, name in enumerate(names):
+            Add(name, -1, i + 1)
+            for ending in endings:
+                Add(name + ending, -1, i + 1)
+    keys = sorted(meanings.items(), key=lambda item: item[0].encode("utf-8"))
+    return keys, sorted(particles - set(meanings), key=lambda p: p.encode("utf-8"))
+
+
+def KeysHeader(tables):
+    """The whole text of name_keys.h, from (code, keys, particles, layouts) rows."""
+    out = ["// Generated by src/names.py with names_table.h: do not edit. Each language's\n"
+           "// names folded as the reader folds a word (words.h), sorted by their bytes:\n"
+           "// the key, the weekday it names (0 Sunday .. 6 Saturday, or -1) and the\n"
+           "// month (1..12, or 0). Then the words that stand between a date's\n"
+           "// parts, and what the language's layouts write of a time: the names of\n"
+           "// the day's halves, dots between its fields, a dot before its half.\n"
+           "// Last, the time zones' names, folded and sorted.\n"
+           "#ifndef WEEKDAY_NAME_KEYS_H\n"
+           "#define WEEKDAY_NAME_KEYS_H\n"
+           "\n"
+           "// clang-format off\n"]
+    for code, keys, particles, layouts in tables:
+        out.append(f"inline constexpr std::array<NameKey, {len(keys)}> keys_{code}{{{{\n")
+        out.extend(f"    {{{Literal(key)}, {weekday}, {month}}},\n"
+                   for key, (weekday, month) in keys)
+        out.append("}};\n")
+        out.append(f"inline constexpr std::array<std::string_view, {len(particles)}> "
+                   f"particles_{code}{{{{{', '.join(map(Literal, particles))}}}}};\n")
+    out.append(f"inline constexpr std::array<LanguageKeys, {len(tables)}> languagekeys{{{{\n")
+    for code, _, _, (_, _, meridiems, timedot, halfdot) in tables:
+        halves = ", ".join(map(Literal, meridiems))
+        out.append(f"    {{keys_{code}, particles_{code}, {{{{{halves}}}}}, "
+                   f"{str(timedot).lower()}, {str(halfdot).lower()}}},\n")
+    out.append("}};\n")
+    zones = Zones()
+    out.append(f"inline constexpr std::array<std::string_view, {len(zones)}> zones{{{{\n")
+    out.extend(f"    {Literal(zone)},\n" for zone in zones)
+    out.append("}};\n// clang-format on\n\n#endif\n")
+    return "".join(out)
+
+
 def Literal(text):
     """`text` as a C++ string literal of its UTF-8 bytes, ASCII only: bytes
     beyond printable ASCII as \\xNN, the literal split after an escape that
@@ -92,11 +233,14 @@ def Literal(text):
     return out + '"'
 
 
-def Header():
-    """The whole text of names_table.h."""
+def Header(tables):
+    """The whole text of names_table.h; the keys of each language go to
+    `tables`."""
     rows = []
     for code, name in LOCALES:
         full, abbreviated, months = Names(name)
+        layouts = Layouts(name)
+        tables.append((code, *Keys(full, abbreviated, months, layouts), layouts))
         lists = [full, abbreviated] + months
         rows.append(f"    // {code}: {name}.UTF-8\n"
                     f"    {{\"{code}\",\n"
@@ -124,6 +268,8 @@ def Header():
 
 
 if __name__ == "__main__":
-    target = pathlib.Path(__file__).resolve().parent / "names_table.h"
-    target.write_text(Header(), encoding="ascii")
-    print(f"wrote {target}: {len(LOCALES)} languages")
+    folder = pathlib.Path(__file__).resolve().parent
+    tables = []
+    (folder / "names_table.h").write_text(Header(tables), encoding="ascii")
+    (folder / "name_keys.h").write_text(KeysHeader(tables), encoding="ascii")
+    print(f"wrote {folder}/names_table.h and name_keys.h: {len(LOCALES)} languages")

@@ -156,7 +156,7 @@ const std::vector<Bad> bads = {
      "no such day: the calendar went from +12344-10-01 to +12345-01-01"},
     {"2147483648-01-01", "", "year out of range"},
     {"-2147483649-01-01", "", "year out of range"},
-    {"2014-09-27T10:00", "", "text after the date"},
+    {"2014-09-27T10:00x", "", "text after the date"},
     {"2014-W39-6x", "", "text after the date"},
     {"2014W3961", "", "text after the date"},
     {"2015W537x", "", "text after the date"},  // a basic week date, then more
@@ -172,7 +172,7 @@ const std::vector<Bad> bads = {
     {"2014--09-27", "", "not a date"},
     {"+-09-27", "", "not a date"},  // a sign needs a year
     {"2014-+9-27", "", "not a date"},
-    {"2014/09/27", "", "not a date"},
+    {"2014/09-27", "", "not a date"},
     {"2014\\09\\27", "", "not a date"},  // shown with its backslashes doubled
     {"2014-09/27", "", "not a date"},
     {"2014-W9-6", "", "not a date"},
@@ -180,21 +180,6 @@ const std::vector<Bad> bads = {
     {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x94-09-27", "", "not a date"},  // full width
     {"2014-\xd9\xa9-27", "", "not a date"},                                        // Arabic nine
 };
-
-// `text` as a message shows it: printable ASCII as itself (a backslash
-// doubled), \xNN for the rest.
-std::string Shown(const std::string& text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    char escape[8];
-    static_cast<void>(std::snprintf(escape, sizeof escape, "\\x%02x", byte));
-    shown += c == '\\'                     ? std::string(2, c)
-             : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
-                                           : std::string(escape);
-  }
-  return shown;
-}
 
 // A lone argument that is a number but no basic form: the start of three.
 bool LoneNumber(const std::string& text) {
@@ -210,7 +195,7 @@ TEST(DateReader, BadTextsAreErrorsAloneAndLinesInTheBatch) {
     EXPECT_EQ(one.out, "") << b.text;
     const std::string message =
         LoneNumber(b.text) ? "weekday: missing month after '" + b.text + "'\n"
-                           : "weekday: invalid date '" + Shown(b.text) + "': " + b.why + "\n";
+                           : "weekday: invalid date '" + AsShown(b.text) + "': " + b.why + "\n";
     EXPECT_EQ(one.err.substr(0, message.size()), message) << b.text;
     if (b.text.find_first_of(" \t") != std::string::npos) {
       continue;  // around a line, blanks are allowed

@@ -12,12 +12,14 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -144,6 +146,36 @@ std::string Crlf(std::string_view text) {
 
 std::string OnStdout(std::string_view text) {
   return CrlfOutput() ? Crlf(text) : std::string(text);
+}
+
+const char* MainLocale(std::string_view code) {
+  static const std::vector<std::pair<std::string_view, const char*>> locales = {
+      {"en", "en_GB.UTF-8"}, {"de", "de_DE.UTF-8"}, {"fr", "fr_FR.UTF-8"}, {"es", "es_ES.UTF-8"},
+      {"it", "it_IT.UTF-8"}, {"pt", "pt_PT.UTF-8"}, {"nl", "nl_NL.UTF-8"}, {"pl", "pl_PL.UTF-8"},
+      {"cs", "cs_CZ.UTF-8"}, {"hu", "hu_HU.UTF-8"}, {"da", "da_DK.UTF-8"}, {"nb", "nb_NO.UTF-8"},
+      {"is", "is_IS.UTF-8"}, {"fi", "fi_FI.UTF-8"}, {"sv", "sv_SE.UTF-8"}, {"sq", "sq_AL.UTF-8"},
+      {"bg", "bg_BG.UTF-8"}, {"ru", "ru_RU.UTF-8"}, {"lv", "lv_LV.UTF-8"}, {"lt", "lt_LT.UTF-8"},
+      {"el", "el_GR.UTF-8"}, {"ro", "ro_RO.UTF-8"},
+  };
+  for (const auto& [language, locale] : locales) {
+    if (language == code) {
+      return locale;
+    }
+  }
+  return nullptr;
+}
+
+std::string AsShown(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    std::array<char, 8> escape{};
+    static_cast<void>(std::snprintf(escape.data(), escape.size(), "\\x%02x", byte));
+    shown += c == '\\'                     ? std::string(2, c)
+             : byte >= 0x20 && byte < 0x7f ? std::string(1, c)
+                                           : std::string(escape.data());
+  }
+  return shown;
 }
 
 Outcome RunPiped(std::string_view input, bool discard, std::size_t hold,

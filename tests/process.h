@@ -32,6 +32,15 @@ std::string Crlf(std::string_view text);
 // "\r\n" when the program writes text-mode line ends.
 std::string OnStdout(std::string_view text);
 
+// The locale whose names and layouts a language code's are, the main
+// country's (the one src/names.py read: en_GB.UTF-8 for en), or null for a
+// code the program does not know.
+const char* MainLocale(std::string_view code);
+
+// `text` as the program's messages show it: printable ASCII as itself (a
+// backslash doubled), \xNN for every other byte.
+std::string AsShown(std::string_view text);
+
 struct Outcome {
   std::string out;   // all of standard output, or its last bytes when discarded
   std::string err;   // all of standard error

@@ -20,11 +20,12 @@
 //
 // The batch loop: the whole input, handed over in pieces of many sizes,
 // gives (after a byte-order mark at its start, skipped) exactly one output line for each input
-// line, each the name the reader gives or an empty line; one message for each bad line; and the
-// exit status 1 exactly when a line that is not blank was bad. With every field in a format, in a
-// language the input picks, each answer is the one-shot's for the reader's day; with both outputs
-// as one place, each message comes right after the answer to its line; when that is not known,
-// both outputs are as when they are apart.
+// line, each the name the reader of words gives (text_reader.h, through which ReadDate's answers
+// go unchanged) or an empty line; one message for each bad line; and the exit status 1 exactly
+// when a line that is not blank was bad. With every field in a format, in a language the input
+// picks, each answer is the one-shot's for the reader's day; with both outputs as one place, each
+// message comes right after the answer to its line; when that is not known, both outputs are as
+// when they are apart.
 
 #include <algorithm>
 #include <array>
@@ -46,8 +47,10 @@
 #include "calc_week.h"
 #include "date_reader.h"
 #include "format.h"
+#include "input_format.h"
 #include "names.h"
 #include "quote.h"
+#include "text_reader.h"
 
 namespace {
 
@@ -402,6 +405,13 @@ void CheckText(std::string_view text) {
     if (day.problem == Problem::none) {
       Check(std::find(bad.begin(), bad.end(), text) == bad.end());
     }
+    // The reader of words, in front of it, gives the same answer wherever it
+    // does; it is total over any bytes, here and in the batch below.
+    const Answer answer = ReadText(text, true, *reform, English());
+    if (day.problem == Problem::none) {
+      Check(answer.why.empty() && answer.day.week == day.week && answer.day.real == day.real &&
+            (!day.real || answer.day.days == day.days));
+    }
     // The quick path: the text and a line feed, as a batch line.
     std::string line(text);
     line += '\n';
@@ -474,9 +484,9 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     if (line.size() > longest) {
       ++bads;
     } else if (!text.empty()) {
-      const Day day = Resolve(ReadDate(text, true), reform);
-      if (day.problem == Problem::none) {
-        expected += English().full[static_cast<std::size_t>(day.week)];
+      const Answer answer = ReadText(text, true, reform, English());
+      if (answer.why.empty()) {
+        expected += English().full[static_cast<std::size_t>(answer.day.week)];
       } else {
         ++bads;
       }
@@ -496,7 +506,11 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     };
     std::ostringstream outs;
     std::ostringstream errs;
-    const int status = Batch(read, "fuzz", reform, format, language, outs, errs, places);
+    // No input formats: the reader of dates as written, in the language's names, as the
+    // command line sets it up.
+    InputFormats words;
+    SetInputNames(words, language);
+    const int status = Batch(read, "fuzz", reform, format, language, outs, errs, places, words);
     Check(at == input.size());
     out = outs.str();
     err = errs.str();
@@ -517,8 +531,9 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   std::size_t refused = 0;
   for (const std::string_view line : lines) {
     const std::string_view text = Trimmed(line);
-    const Day day = Resolve(ReadDate(text, true), reform);
-    if (line.size() <= longest && !text.empty() && day.problem == Problem::none && day.real) {
+    const Answer answer = ReadText(text, true, reform, language);
+    const Day& day = answer.day;
+    if (line.size() <= longest && !text.empty() && answer.why.empty() && day.real) {
       std::stringbuf one;
       Check(WriteDay(one, all, day, reform, language));
       answers += one.str();
@@ -533,7 +548,7 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   Check(apart == answers);
   Check(static_cast<std::size_t>(std::count(messages.begin(), messages.end(), '\n')) == refused);
   // Each message word for word: the line's text escaped byte by byte here,
-  // quoted and cut, and the reason the one-shot gives.
+  // quoted and cut, and the reason the reader gives.
   std::string worded;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
@@ -541,14 +556,13 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
     if (line.size() <= longest && text.empty()) {
       continue;
     }
-    const Reading reading = ReadDate(text, true);
-    const Day day = Resolve(reading, reform);
+    const Answer answer = ReadText(text, true, reform, language);
     std::string reason = "line too long";
     const std::string_view shown = line.size() > longest ? line.substr(0, cutoff) : text;
     if (line.size() <= longest) {
-      if (day.problem != Problem::none) {
-        reason = Explain(reading, day.problem, reform);
-      } else if (!day.real) {
+      if (!answer.why.empty()) {
+        reason = answer.why;
+      } else if (!answer.day.real) {
         reason = "not a real day, so it has no date fields";
       } else {
         continue;
@@ -594,6 +608,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string_view text : bad) {
       for (const Reform* reform : reforms) {
         Check(Resolve(ReadDate(text, true), *reform).problem != Problem::none);
+        Check(!ReadText(text, true, *reform, English()).why.empty());
       }
     }
     return true;
