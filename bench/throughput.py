@@ -100,7 +100,7 @@ def triple_lines(days):
 
 def bad_lines(rng, days):
     """Lines as a broken export has them, none a date: days past the month's
-    end, months past 12, day.month.year, a time after the date."""
+    end, months past 12, in ISO and in day.month.year, and an hour past 23."""
     lines = []
     for day in days:
         kind = rng.randrange(4)
@@ -109,9 +109,9 @@ def bad_lines(rng, days):
         elif kind == 1:
             lines.append(f"{day.year}-{13 + day.month * 7:02d}-{day.day:02d}")
         elif kind == 2:
-            lines.append(f"{day.day:02d}.{day.month:02d}.{day.year}")
+            lines.append(f"{32 + day.day % 60:02d}.{day.month:02d}.{day.year}")
         else:
-            lines.append(f"{day.isoformat()}T{day.day % 24:02d}:{day.month * 4:02d}")
+            lines.append(f"{day.isoformat()}T{24 + day.day % 70:02d}:{day.month * 4:02d}")
     return "".join(line + "\n" for line in lines)
 
 
