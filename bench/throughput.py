@@ -102,8 +102,7 @@ def triple_lines(days):
 
 def bad_lines(rng, days):
     """Lines as a broken export has them, none a date: days past the month's
-    end, months past 12, day.month.year with a day past 31, a time with an
-    hour past 23."""
+    end, months past 12, in ISO and in day.month.year, and an hour past 23."""
     lines = []
     for day in days:
         kind = rng.randrange(4)
