@@ -23,8 +23,10 @@ proportion, with the peak resident size of both runs.
 
 Usage: bench/throughput.py [path/to/weekday] [--cycles N] [--dates N]
                            [--large N] [--runs N] [--cpu N] [--batch]
+                           [--before path/to/other/weekday]
 
---batch times the batch mode alone.
+--batch times the batch mode alone. --before times another build's batch
+rows too, interleaved with this one's, and shows them beside them.
 
 The program runs in a session of its own (setsid), with no controlling
 terminal, so that it does not wait for a key at the end. Every command reads
@@ -211,6 +213,9 @@ def batch(args, binary, work):
         with open(out_path, "wb") as f:
             f.write(output)
         commands[own] = (command, os.devnull, kind == "bad")
+        if args.before:
+            commands[f"before {name}"] = ([args.before, *options, "-f", paths[kind]], os.devnull,
+                                          kind == "bad")
         floors = (f"cat ({kind} input, {os.path.getsize(paths[kind])} bytes)",
                   f"cat ({name} output, {len(output)} bytes)")
         commands[floors[0]] = ([cat], paths[kind], False)
@@ -238,17 +243,22 @@ def batch(args, binary, work):
     for name, t in times.items():
         print(f"| {name} | {median[name] * 1000:.1f} | {min(t) * 1000:.1f} |")
     print()
+    before = " | before (ms) | before, times the floor" if args.before else ""
     print("| row | weekday (ms) | floor (ms) | times the floor (goal) | times faster than dconv "
-          "(goal) |")
-    print("|---|---:|---:|---:|---:|")
+          f"(goal){before} |")
+    print("|---|---:|---:|---:|---:|" + ("---:|---:|" if args.before else ""))
     for name, own, floors, peer, floor_goal, dconv_goal in rows:
         floor = max(median[floors[0]], median[floors[1]])
         ratio = median[own] / floor
         faster = f"{median[peer] / median[own]:.1f}" if peer else "-"
         if peer and dconv_goal:
             faster += f" ({dconv_goal})"
+        then = ""
+        if args.before:
+            old = median[f"before {name}"]
+            then = f" | {old * 1000:.1f} | {old / floor:.2f}"
         print(f"| {name} | {median[own] * 1000:.1f} | {floor * 1000:.1f} | {ratio:.2f} "
-              f"({floor_goal}) | {faster} |")
+              f"({floor_goal}) | {faster}{then} |")
     plain = median["weekday names"]
     if "date -f +%A" in median:
         print(f"weekday -f is {median['date -f +%A'] / plain:.1f} times faster than date -f "
@@ -272,9 +282,13 @@ def main():
     parser.add_argument("--runs", type=int, default=31)
     parser.add_argument("--cpu", type=int, default=min(os.sched_getaffinity(0)))
     parser.add_argument("--batch", action="store_true", help="the batch mode alone")
+    parser.add_argument("--before", help="another build of weekday, whose batch rows are timed "
+                        "interleaved with these, for a before and after")
     args = parser.parse_args()
     os.sched_setaffinity(0, {args.cpu})  # the commands inherit it
     binary = os.path.abspath(args.binary)
+    if args.before:
+        args.before = os.path.abspath(args.before)
     date = shutil.which("date")
     cat = shutil.which("cat")
 

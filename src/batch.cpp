@@ -31,18 +31,21 @@ struct Run {
   const InputFormats& input;  // with none, the ISO reader and its shortcut
   std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
+  Stamps stamps;
   std::size_t bound;       // the most bytes one answer takes
   bool plain;              // the format is %A alone
   std::size_t number = 0;  // the line's number
   bool bad = false;
+  std::array<char, 24> digits{};  // the number of the last line with a message, in decimal
+  std::size_t count = 0;          // how many digits
+  std::size_t numbered = 0;       // that number
   std::vector<char> block = std::vector<char>(capacity);  // the answers not yet handed on
   std::size_t size = 0;
   std::vector<char> line{};                    // an answer longer than the block can take
-  std::string message{};                       // the message being written
+  std::vector<char> message{};                 // "weekday: NAME:", then the message being written
+  bool inblock = false;                        // the message is being written in the block
   std::string reason{};                        // why the line is not a date
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
-  std::array<QuickDate, gathered> dates{};     // the dates of the lines read in one go
-  std::size_t most = 0;  // how many of them: as many as the block takes answers to
 };
 
 // Hands what is gathered to the output, before anything else is written.
@@ -77,45 +80,104 @@ void Answer(Run& run, const Fields& fields) {
   run.out.sputn(run.line.data(), end - run.line.data());
 }
 
-// Starts the message on the current line: all of it that comes before the
-// reason. `text` is the line, or its start when `cut`.
-void Begin(Run& run, std::string_view text, bool cut) {
-  run.bad = true;
-  run.message.resize(run.prefix);  // "weekday: NAME:" stays from the last message
-  std::array<char, 24> digits{};
-  const auto number = std::to_chars(digits.data(), digits.data() + digits.size(), run.number);
-  run.message.append(digits.data(), number.ptr);
-  run.message += ": invalid date ";
-  AppendQuoted(run.message, text, cut);
-  run.message += ": ";
+// The texts of a message that are not a reading's reason.
+constexpr std::string_view invalid = ": invalid date ";
+constexpr std::string_view unreal = "not a real day, so it has no date fields";
+constexpr std::string_view toolong = "line too long";
+
+// The most bytes of a message after "weekday: NAME:": the line's number,
+// the quoted text, the reason (when it is one of the fixed texts, or a
+// reading's explanation) and the line feed.
+constexpr std::size_t messagebound = 24 + invalid.size() + quotedbound + 2 +
+                                     std::max({explanationbound, unreal.size(), toolong.size()}) +
+                                     1;
+
+// The current line's number in decimal, from `at` on; returns the end. The
+// number of the last message is kept in decimal too: a run of bad lines
+// adds one to it, digit by digit, and any other number is written anew.
+char* LineNumber(Run& run, char* at) {
+  auto& digits = run.digits;
+  if (run.number == run.numbered + 1 && run.numbered != 0) {
+    std::size_t i = run.count;
+    while (i > 0 && digits[i - 1] == '9') {
+      digits[--i] = '0';
+    }
+    if (i == 0) {  // all nines: one digit more
+      digits[run.count++] = '0';
+      digits[0] = '1';
+    } else {
+      ++digits[i - 1];
+    }
+  } else {
+    run.count = static_cast<std::size_t>(
+        std::to_chars(digits.data(), digits.data() + digits.size(), run.number).ptr -
+        digits.data());
+  }
+  run.numbered = run.number;
+  std::memcpy(at, digits.data(), digits.size());
+  return at + run.count;
 }
 
-// Ends the message and sends it on, after the answers to the lines before
-// it. Where both outputs lead to one place, it goes with the answers, in
-// their order; to two places, into standard error's own block; where the
-// program cannot tell, the answers are written out and then the message.
-void Send(Run& run) {
-  run.message += '\n';
-  const std::size_t size = run.message.size();
+// Starts the message on the current line: all of it that comes before the
+// reason. Where both outputs lead to one place it is written in the block,
+// right after the answers, else in `message`, after "weekday: NAME:", which
+// stays there from the start. `text` is the line, or its start when `cut`.
+// A reason of `reason` bytes is to follow (one of the fixed texts, if none).
+// Returns where the reason goes.
+char* Begin(Run& run, std::string_view text, bool cut, std::size_t reason = 0) {
+  run.bad = true;
+  const std::size_t need = run.prefix + messagebound + reason;
+  if (run.message.size() < need) {
+    run.message.resize(need);  // "weekday: NAME:" stays at its start
+  }
+  char* at = run.message.data() + run.prefix;
+  run.inblock = run.places == Places::one && need <= capacity;
+  if (run.inblock) {
+    Room(run, need);
+    at = run.block.data() + run.size;
+    std::memcpy(at, run.message.data(), run.prefix);
+    at += run.prefix;
+  }
+  at = LineNumber(run, at);
+  std::memcpy(at, invalid.data(), invalid.size());
+  at = WriteQuoted(at + invalid.size(), text, cut);
+  *at++ = ':';
+  *at++ = ' ';
+  return at;
+}
+
+// `text` from `at` on; returns the end.
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// Ends the message at `end` and sends it on, after the answers to the lines
+// before it. Where both outputs lead to one place, it goes with the answers,
+// in their order (Begin wrote it in the block, unless the name makes it too
+// long); to two places, into standard error's own block; where the program
+// cannot tell, the answers are written out and then the message.
+void Send(Run& run, char* end) {
+  *end++ = '\n';
+  const char* message = run.message.data();
+  const auto size = static_cast<std::size_t>(end - message);
   switch (run.places) {
     case Places::one:
-      if (size <= capacity) {
-        Room(run, size);
-        std::memcpy(run.block.data() + run.size, run.message.data(), size);
-        run.size += size;
+      if (run.inblock) {
+        run.size = static_cast<std::size_t>(end - run.block.data());
       } else {
         Hand(run);
-        run.out.sputn(run.message.data(), static_cast<std::streamsize>(size));
+        run.out.sputn(message, static_cast<std::streamsize>(size));
       }
       break;
     case Places::two:
-      run.err.write(run.message.data(), static_cast<std::streamsize>(size));
+      run.err.write(message, static_cast<std::streamsize>(size));
       break;
     case Places::unknown:
       // So that on a terminal the message stands after the lines before it.
       Hand(run);
       run.out.pubsync();
-      run.err.write(run.message.data(), static_cast<std::streamsize>(size));
+      run.err.write(message, static_cast<std::streamsize>(size));
       run.err.flush();
       break;
   }
@@ -135,14 +197,10 @@ void Line(Run& run, std::string_view line) {
   const Day day = ReadDay(line, run.input, run.reform, run.reason);
   if (day.problem != Problem::none) {
     Empty(run);
-    Begin(run, line, false);
-    run.message += run.reason;
-    Send(run);
+    Send(run, Put(Begin(run, line, false, run.reason.size()), run.reason));
   } else if (run.format.dated && !day.real) {
     Empty(run);
-    Begin(run, line, false);
-    run.message += "not a real day, so it has no date fields";
-    Send(run);
+    Send(run, Put(Begin(run, line, false), unreal));
   } else {
     Answer(run, DayFields(run.format, day, run.reform));
   }
@@ -152,9 +210,7 @@ void Line(Run& run, std::string_view line) {
 void LongLine(Run& run, std::string_view start) {
   ++run.number;
   Empty(run);
-  Begin(run, start, true);
-  run.message += "line too long";
-  Send(run);
+  Send(run, Put(Begin(run, start, true), toolong));
 }
 
 // The length of the line from `begin` to `end` as the limit counts it: a
@@ -185,9 +241,15 @@ int Marked(const char* begin, std::size_t size) {
 const char* Quick(Run& run, const char* next, const char* end) {
   const auto& weeks = run.weeks;
   while (true) {
-    const std::size_t count = CommonWeekdays(
-        std::string_view(next, static_cast<std::size_t>(end - next)), run.reform, run.weeks);
-    Room(run, slot * count);
+    // As many as the block has room for, so that it goes out full.
+    const std::size_t most = std::min(weeks.size(), (capacity - run.size) / slot);
+    if (most == 0) {
+      Hand(run);
+      continue;
+    }
+    const std::size_t count =
+        CommonWeekdays(std::string_view(next, static_cast<std::size_t>(end - next)), run.reform,
+                       std::span(run.weeks).first(most));
     std::size_t size = run.size;  // a local, so that it stays in a register
     char* block = run.block.data();
     for (std::size_t i = 0; i < count; ++i) {
@@ -197,42 +259,30 @@ const char* Quick(Run& run, const char* next, const char* end) {
     run.size = size;
     run.number += count;
     next += 11 * count;
-    if (count < weeks.size()) {
+    if (count < most) {
       return next;
     }
   }
 }
 
 // Any format: answers the lines that CommonDates reads, from `next` on,
-// while they come, a run of them at a time; returns where the first other
-// line (or a partial one) starts. A day of the reform's year goes the long
-// way when the format has %j, whose year may have begun in the Julian
-// calendar.
+// while they come, read and written in one pass (WriteCommonLines), a block
+// at a time; returns where the first other line (or a partial one) starts.
 const char* QuickLines(Run& run, const char* next, const char* end) {
-  auto& dates = run.dates;
-  if (run.most == 0) {
+  if (run.bound > capacity) {
     return next;  // every answer is written on its own, the long way
   }
   while (true) {
-    std::size_t count = CommonDates(std::string_view(next, static_cast<std::size_t>(end - next)),
-                                    run.reform, std::span(dates).first(run.most));
-    if (run.format.ordinal && run.reform.year >= 0) {
-      count = static_cast<std::size_t>(
-          std::find_if(dates.begin(), dates.begin() + static_cast<std::ptrdiff_t>(count),
-                       [&run](const QuickDate& date) { return date.year <= run.reform.year; }) -
-          dates.begin());
-    }
-    Room(run, run.bound * count);
-    run.size = static_cast<std::size_t>(WriteDates(run.block.data() + run.size, run.format,
-                                                   run.slots, std::span(dates).first(count)) -
-                                        run.block.data());
-    run.number += count;
-    for (std::size_t i = 0; i < count; ++i) {
-      next += dates[i].size;
-    }
-    if (count < run.most) {
+    const Answered answered = WriteCommonLines(
+        run.block.data() + run.size, run.block.data() + capacity, run.format, run.slots, run.stamps,
+        std::string_view(next, static_cast<std::size_t>(end - next)), run.reform);
+    run.size = static_cast<std::size_t>(answered.end - run.block.data());
+    run.number += answered.lines;
+    next += answered.bytes;
+    if (!answered.full) {
       return next;
     }
+    Hand(run);
   }
 }
 
@@ -263,14 +313,17 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
           input,
           0,
           MakeSlots(language),
+          {},
           LineBound(format),
           format.pieces.size() == 1 && format.pieces[0].field == 'A' && format.pieces[0].size == 1};
   if (run.bound > capacity) {
     run.line.resize(run.bound);
   }
-  run.most = std::min(gathered, capacity / run.bound);
-  run.message = "weekday: " + Escape(name) + ":";
-  run.prefix = run.message.size();
+  run.stamps = MakeStamps(format, run.slots);
+  const std::string prefix = "weekday: " + Escape(name) + ":";
+  run.prefix = prefix.size();
+  run.message.resize(prefix.size() + messagebound);
+  std::copy(prefix.begin(), prefix.end(), run.message.begin());
   std::vector<char> buffer(2 * longest);
   std::size_t kept = 0;   // the start of a line, carried over from the last read
   bool skipping = false;  // in a line longer than `longest`, past its start
@@ -305,7 +358,12 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
         if (run.plain) {
           next = Quick(run, next, end);
         }
-        next = QuickLines(run, next, end);
+        // A line that Quick refused with a hyphen at byte 4 is refused by
+        // CommonDates as well: it is no line of three numbers, and it reads
+        // a date of the other form as CommonWeekdays does.
+        if (!run.plain || end - next < 11 || next[4] != '-') {
+          next = QuickLines(run, next, end);
+        }
       }
       const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
       if (found == nullptr) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "calc_week.h"
+#include "common_date.h"
 #include "number.h"
 
 namespace {
@@ -195,50 +196,6 @@ std::string Number(std::int64_t value) {
   return text;
 }
 
-// The commonest line's weekday in three table look-ups. A year counted from
-// 1 March has its leap day last, so the weekday of a day is that of the day
-// before its year's 1 March, plus the days of the months before, plus its day.
-
-// The weekday of the day before 1 March of each year -1..9999 (at index year
-// + 1), 0 Sunday .. 6 Saturday.
-constexpr std::array<std::uint8_t, 10001> Marches() {
-  std::array<std::uint8_t, 10001> table{};
-  for (std::int64_t year = -1; year < 10000; ++year) {
-    table.at(static_cast<std::size_t>(year + 1)) =
-        static_cast<std::uint8_t>(WeekdayOfDays(DaysFromGregorian(year, 3, 1) - 1));
-  }
-  return table;
-}
-constexpr auto marches = Marches();
-
-// The days before each month (1..12) in a year from 1 March, modulo 7.
-constexpr std::array<std::uint8_t, 13> Before() {
-  std::array<std::uint8_t, 13> table{};
-  for (std::int32_t month = 1; month <= 12; ++month) {
-    table.at(static_cast<std::size_t>(month)) =
-        static_cast<std::uint8_t>(DaysBeforeMonthFromMarch(month) % 7);
-  }
-  return table;
-}
-constexpr auto before = Before();
-
-// n modulo 7 for n below 64 (a weekday, a residue and a day add up to 43 at most).
-constexpr std::array<std::uint8_t, 64> Sevens() {
-  std::array<std::uint8_t, 64> table{};
-  for (std::uint32_t n = 0; n < 64; ++n) {
-    table.at(n) = static_cast<std::uint8_t>(n % 7);
-  }
-  return table;
-}
-constexpr auto sevens = Sevens();
-
-// The weekday, 0 Sunday .. 6 Saturday, of the Gregorian date year-month-day
-// for year 0..9999, month 1..12 and day 1..31.
-constexpr int GregorianWeekday(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
-  const std::uint32_t march = year + 1 - (month <= 2 ? 1 : 0);  // the index of its year from March
-  return sevens[marches[march] + before[month] + day];
-}
-
 // The tables against the day count of calendar.h: the first and the last
 // day of every month of the years `first`..`last` (a run of 400 years
 // repeats every weekday; the compiler counts the steps of each check).
@@ -261,63 +218,6 @@ static_assert(SameWeekdays(0, 199) && SameWeekdays(200, 399));
 static_assert(SameWeekdays(9800, 9999));
 static_assert(GregorianWeekday(2014, 9, 27) == 6 && GregorianWeekday(0, 2, 29) == 2);
 
-// The days of each month of a common year, for every two-digit month: 0 for
-// those that are none (00, 13..99), so that one comparison checks both.
-constexpr std::array<std::uint32_t, 100> Lengths() {
-  std::array<std::uint32_t, 100> table{};
-  for (std::int32_t month = 1; month <= 12; ++month) {
-    table.at(static_cast<std::size_t>(month)) =
-        static_cast<std::uint32_t>(MonthLength(month, false));
-  }
-  return table;
-}
-constexpr auto lengths = Lengths();
-
-// Eight bytes from `text` on, the first the lowest, whatever the machine's
-// byte order.
-std::uint64_t Eight(const char* text) {
-  std::uint64_t value = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&value, text, sizeof value);
-  } else {
-    for (std::size_t i = 8; i-- > 0;) {
-      value = value << 8U | static_cast<unsigned char>(text[i]);
-    }
-  }
-  return value;
-}
-
-// The same for a constant text of eight bytes.
-constexpr std::uint64_t Pattern(std::string_view text) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 8; i-- > 0;) {
-    value = value << 8U | static_cast<unsigned char>(text[i]);
-  }
-  return value;
-}
-
-// Eight bytes against a pattern of '0' (a digit) and other bytes (that byte):
-// `x` is the bytes xor the pattern, so a digit became 0..9 and a matching
-// byte 0; adding `limits` (0x76 where a digit, 0x7f where a byte) sets a
-// byte's high bit exactly when it is out of bounds, with no carry between
-// bytes of x below 0x80 (x's own high bits are taken as well).
-constexpr bool Fits(std::uint64_t x, std::uint64_t limits) {
-  return (((x + limits) | x) & 0x8080808080808080U) == 0;
-}
-
-// The limits that go with a pattern: 0x76 for each '0', 0x7f for each other byte.
-constexpr std::uint64_t Limits(std::string_view text) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 8; i-- > 0;) {
-    value = value << 8U | (text[i] == '0' ? 0x76U : 0x7fU);
-  }
-  return value;
-}
-
-constexpr std::uint64_t headshape = Pattern("0000-00-");  // bytes 0..7
-constexpr std::uint64_t headlimits = Limits("0000-00-");
-constexpr std::uint64_t tailshape = Pattern("0-00-00\n");  // bytes 3..10
-constexpr std::uint64_t taillimits = Limits("0-00-00\n");
 static_assert(Fits(Pattern("2014-09-") ^ headshape, headlimits));
 static_assert(Fits(Pattern("9999-99-") ^ headshape, headlimits));
 static_assert(!Fits(Pattern("2014/09-") ^ headshape, headlimits));
@@ -328,39 +228,10 @@ static_assert(Fits(Pattern("4-09-27\n") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-2\xb7\n") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-27\r") ^ tailshape, taillimits));
 static_assert(!Fits(Pattern("4-09-2 \n") ^ tailshape, taillimits));
-
-// The eleven bytes from `text` on when they are YYYY-MM-DD and a line feed:
-// the year, the month (0..99) and the day (0..99); else false.
-bool CommonShape(const char* text, std::uint32_t& year, std::uint32_t& month, std::uint32_t& day) {
-  const std::uint64_t head = Eight(text) ^ headshape;
-  const std::uint64_t tail = Eight(text + 3) ^ tailshape;
-  if (!Fits(head, headlimits) || !Fits(tail, taillimits)) {
-    return false;
-  }
-  // Every byte is now a digit's value (or 0): each byte of the pairs is ten times its own
-  // plus the next, the value of two digits. Bytes 0 and 2 of the head's pairs are the
-  // year's two halves, byte 5 the month; byte 5 of the tail's pairs is the day.
-  const std::uint64_t headpairs = head * 10 + (head >> 8U);
-  const std::uint64_t tailpairs = tail * 10 + (tail >> 8U);
-  year = static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
-  month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);
-  day = static_cast<std::uint32_t>(tailpairs >> 40U & 0xffU);
-  return true;
-}
-
-// The weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month
-// and day 0..99) when it is a real Gregorian day under `reform`; else -1.
-int GregorianDay(std::uint32_t year, std::uint32_t month, std::uint32_t day, const Reform& reform) {
-  if (day - 1 >= lengths[month] && !(month == 2 && day == 29 && IsGregorianLeap(year))) {
-    return -1;  // no such month, or no such day in it (day 0 too: day - 1 wraps round)
-  }
-  if (std::int64_t{year} <= reform.year &&
-      IsJulian(reform, static_cast<std::int32_t>(year), static_cast<std::int32_t>(month),
-               static_cast<std::int32_t>(day))) {
-    return -1;
-  }
-  return GregorianWeekday(year, month, day);
-}
+static_assert(Fits(Pattern("14-09-27") ^ tenshape, tenlimits));
+static_assert(!Fits(Pattern("14-09-2 ") ^ tenshape, tenlimits));
+static_assert(!Fits(Pattern("14-0:-27") ^ tenshape, tenlimits));
+static_assert(!Fits(Pattern("14+09-27") ^ tenshape, tenlimits));
 
 // The weekday, 0 Sunday .. 6 Saturday, of the eleven bytes from `text` on when they
 // are YYYY-MM-DD and a line feed, naming a real Gregorian day under `reform`; else -1.
@@ -371,70 +242,42 @@ int CommonWeekday(const char* text, const Reform& reform) {
   return CommonShape(text, year, month, day) ? GregorianDay(year, month, day, reform) : -1;
 }
 
-// Up to `most` digits from `at` on, at least one, before `end`: their value.
-bool SomeDigits(std::string_view text, std::size_t& at, std::size_t most, std::uint32_t& value) {
-  const std::size_t start = at;
-  value = 0;
-  while (at < text.size() && at - start < most && IsDigit(text[at])) {
-    value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
-    ++at;
-  }
-  return at > start;
-}
+}  // namespace
 
-// Three numbers from the start of `text`: one to four digits, one to two and
-// one to two, a space between them and a line feed after: the line's length
-// with its line feed, or 0.
-std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std::uint32_t& month,
-                         std::uint32_t& day) {
-  std::size_t at = 0;
-  const auto then = [&text, &at](char c) { return at < text.size() && text[at++] == c; };
-  if (SomeDigits(text, at, 4, year) && then(' ') && SomeDigits(text, at, 2, month) && then(' ') &&
-      SomeDigits(text, at, 2, day) && then('\n')) {
-    return at;
-  }
-  return 0;
-}
+namespace {
 
-// The same in a few word operations, for the sixteen bytes from `text` on.
-// The bytes that are no digit mark the three ends (the line's is at byte 10
-// at most); the numbers are taken from the digits before each end, the first
-// shifted so that it stands as four digits, the others as two (a space
-// before a single digit counting as none).
-std::size_t WordTriple(const char* text, std::uint32_t& year, std::uint32_t& month,
-                       std::uint32_t& day) {
-  constexpr std::uint64_t zeros = Pattern("00000000");
+// Whether `text` has a blank, eight bytes at a time: a word of the text xor
+// a word of spaces (or tabs) has a zero byte exactly where a space (a tab)
+// stands, and a word has a zero byte exactly when the test below sets a high
+// bit (a borrow out of one byte comes only from a zero byte).
+bool HasBlank(std::string_view text) {
+  constexpr std::uint64_t ones = 0x0101010101010101U;
   constexpr std::uint64_t high = 0x8080808080808080U;
-  const std::uint64_t low = Eight(text) ^ zeros;  // every digit is now its value
-  const std::uint64_t next = Eight(text + 8) ^ zeros;
-  const std::uint64_t lowends = ((low + Limits("00000000")) | low) & high;
-  const std::uint64_t nextends = ((next + Limits("00000000")) | next) & high;
-  const auto first = static_cast<unsigned>(std::countr_zero(lowends)) / 8;
-  const std::uint64_t rest = lowends & (lowends - 1);
-  const auto second = static_cast<unsigned>(std::countr_zero(rest)) / 8;
-  const std::uint64_t last = rest & (rest - 1);
-  const unsigned third = last != 0 ? static_cast<unsigned>(std::countr_zero(last)) / 8
-                                   : 8 + static_cast<unsigned>(std::countr_zero(nextends)) / 8;
-  const bool fits = first - 1 < 4 && second - first - 2 < 2 && third - second - 2 < 2;
-  if (!fits || text[first] != ' ' || text[second] != ' ' || text[third] != '\n') {
-    return 0;
+  const auto zero = [](std::uint64_t word) { return ((word - ones) & ~word & high) != 0; };
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if (zero(word ^ (ones * ' ')) || zero(word ^ (ones * '\t'))) {
+      return true;
+    }
   }
-  const std::uint64_t digits = (low << (8 * (4 - first))) & 0xffffffffU;
-  const std::uint64_t pairs = digits * 10 + (digits >> 8U);
-  year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
-  const std::uint64_t monthdigits = low >> (8 * (second - 2));
-  month = static_cast<std::uint32_t>((second - first == 3 ? (monthdigits & 0xffU) * 10 : 0) +
-                                     (monthdigits >> 8U & 0xffU));
-  const std::uint64_t daydigits = Eight(text + third - 2) ^ zeros;
-  day = static_cast<std::uint32_t>((third - second == 3 ? (daydigits & 0xffU) * 10 : 0) +
-                                   (daydigits >> 8U & 0xffU));
-  return third + 1;
+  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), IsBlank);
 }
 
 }  // namespace
 
 Reading ReadDate(std::string_view text, bool triple) {
-  if (triple && std::ranges::any_of(text, IsBlank)) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  if (text.size() == 10 && TenShape(text.data(), year, month, day)) {
+    // The commonest form, read in a few word operations as the rest would
+    // read it (YYYY-MM-DD, no blank in it).
+    return Read(Form::calendar, static_cast<std::int32_t>(year), static_cast<std::int32_t>(month),
+                static_cast<std::int32_t>(day));
+  }
+  if (triple && HasBlank(text)) {
     return ReadTriple(text);
   }
   return ReadIso(text);
@@ -486,59 +329,69 @@ std::string DateText(const Date& date) {
   return text;
 }
 
-void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
-                       const Reform& reform) {
+namespace {
+
+// `text` from `at` on; returns the end.
+char* Put(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
+}
+
+// `value` in decimal from `at` on; returns the end.
+char* PutNumber(char* at, std::int64_t value) {
+  if (value >= 0 && value < 100) {  // a month's or a day's, the commonest
+    if (value >= 10) {
+      *at++ = static_cast<char>('0' + value / 10);
+    }
+    *at++ = static_cast<char>('0' + value % 10);
+    return at;
+  }
+  return std::to_chars(at, at + 24, value).ptr;
+}
+
+// The reasons with no number in them, by problem.
+constexpr std::array<std::string_view, 4> plainreasons{"", "not a date", "text after the date",
+                                                       "year out of range"};
+static_assert(plainreasons.size() == static_cast<std::size_t>(Problem::year) + 1);
+
+}  // namespace
+
+char* WriteExplanation(char* at, const Reading& reading, Problem problem, const Reform& reform) {
   switch (problem) {
     case Problem::none:
-      return;
     case Problem::shape:
-      text += "not a date";
-      return;
     case Problem::trailing:
-      text += "text after the date";
-      return;
     case Problem::year:
-      text += "year out of range";
-      return;
+      return Put(at, plainreasons[static_cast<std::size_t>(problem)]);
     case Problem::month:
-      text += "no month ";
-      AppendNumber(text, reading.first);
-      return;
+      return PutNumber(Put(at, "no month "), reading.first);
     case Problem::day:
-      text += "no day ";
-      AppendNumber(text, reading.second);
-      text += " in ";
-      text += months[static_cast<std::size_t>(reading.first - 1)];
-      text += ' ';
-      AppendNumber(text, reading.year);
-      return;
+      at = PutNumber(Put(at, "no day "), reading.second);
+      at = Put(Put(at, " in "), months[static_cast<std::size_t>(reading.first - 1)]);
+      return PutNumber(Put(at, " "), reading.year);
     case Problem::gap: {
       const Date last = JulianFromDays(reform.first - 1);
-      text += "no such day: the calendar went from " + DateText(last) + " to " +
-              DateText(Date{reform.year, reform.month, reform.day});
-      return;
+      at = Put(Put(at, "no such day: the calendar went from "), DateText(last));
+      return Put(Put(at, " to "), DateText(Date{reform.year, reform.month, reform.day}));
     }
     case Problem::week:
-      text += "no week ";
-      AppendNumber(text, reading.first);
-      text += " in ";
-      AppendNumber(text, reading.year);
-      text += " (it has ";
-      AppendNumber(text, IsoWeeksInYear(reading.year));
-      text += ")";
-      return;
+      at = PutNumber(Put(at, "no week "), reading.first);
+      at = PutNumber(Put(at, " in "), reading.year);
+      return Put(PutNumber(Put(at, " (it has "), IsoWeeksInYear(reading.year)), ")");
     case Problem::weekday:
-      text += "no weekday ";
-      AppendNumber(text, reading.second);
-      text += " (1 is Monday, 7 Sunday)";
-      return;
+      return Put(PutNumber(Put(at, "no weekday "), reading.second), " (1 is Monday, 7 Sunday)");
     case Problem::ordinal:
-      text += "no day ";
-      AppendNumber(text, reading.first);
-      text += " in ";
-      AppendNumber(text, reading.year);
-      return;
+      at = PutNumber(Put(at, "no day "), reading.first);
+      return PutNumber(Put(at, " in "), reading.year);
   }
+  return at;
+}
+
+void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
+                       const Reform& reform) {
+  std::array<char, explanationbound> reason{};
+  const char* end = WriteExplanation(reason.data(), reading, problem, reform);
+  text.append(reason.data(), static_cast<std::size_t>(end - reason.data()));
 }
 
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform) {
@@ -564,30 +417,10 @@ std::size_t CommonDates(std::string_view text, const Reform& reform, std::span<Q
   const char* next = text.data();
   const char* end = text.data() + text.size();
   for (std::size_t count = 0; count < dates.size(); ++count) {
-    std::uint32_t year = 0;
-    std::uint32_t month = 0;
-    std::uint32_t day = 0;
-    std::size_t size = 11;
-    if (end - next >= 16) {
-      // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
-      // never in three numbers.
-      if (next[4] == '-') {
-        size = CommonShape(next, year, month, day) ? 11 : 0;
-      } else {
-        size = WordTriple(next, year, month, day);
-      }
-    } else if (end - next < 11 || !CommonShape(next, year, month, day)) {
-      size = CommonTriple(std::string_view(next, static_cast<std::size_t>(end - next)), year, month,
-                          day);
-    }
-    const int week = size > 0 ? GregorianDay(year, month, day, reform) : -1;
-    if (week < 0) {
+    if (!CommonDate(next, end, reform, dates[count])) {
       return count;
     }
-    dates[count] = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
-                             static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week),
-                             static_cast<std::uint8_t>(size)};
-    next += size;
+    next += dates[count].size;
   }
   return dates.size();
 }

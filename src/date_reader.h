@@ -123,6 +123,11 @@ std::string DateText(const Date& date);
 // ("no day 31 in September 2014").
 std::string Explain(const Reading& reading, Problem problem, const Reform& reform);
 
+// The same, written from `at` on, which has room for `explanationbound`
+// bytes; returns the end.
+inline constexpr std::size_t explanationbound = 128;
+char* WriteExplanation(char* at, const Reading& reading, Problem problem, const Reform& reform);
+
 // The same, appended to `text`.
 void AppendExplanation(std::string& text, const Reading& reading, Problem problem,
                        const Reform& reform);

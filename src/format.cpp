@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "common_date.h"
 #include "quote.h"
 
 namespace {
@@ -152,7 +153,11 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
   if (!format.ordinal && !format.iso) {
     return fields;
   }
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  // Bitwise, with no branch to be guessed wrong on random years.
+  const unsigned four = year % 4 == 0 ? 1U : 0U;
+  const unsigned hundred = year % 100 != 0 ? 1U : 0U;
+  const unsigned fourhundred = year % 400 == 0 ? 1U : 0U;
+  const bool leap = (four & (hundred | fourhundred)) != 0;
   fields.yday = befores[leap ? 1 : 0][month] + static_cast<std::int32_t>(day);
   if (format.iso) {
     // The week that holds the day's Thursday, counted from the year's first:
@@ -170,54 +175,54 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
   return fields;
 }
 
+// One field of a piece, from `at` on: a name copied whole (a slot, beyond its
+// end too), a number's digits exactly; returns the field's end.
+[[gnu::always_inline]] inline char* Field(char* at, char field, std::size_t week,
+                                          const Slots& slots, const Fields& fields) {
+  switch (field) {
+    case 'A':
+      std::memcpy(at, slots.full[week].data(), slot);
+      at += slots.fullsizes[week];
+      return at;
+    case 'a':
+      std::memcpy(at, slots.abbreviated[week].data(), slot);
+      at += slots.abbreviatedsizes[week];
+      return at;
+    case 'u':
+      *at = static_cast<char>('0' + (week == 0 ? 7 : week));
+      return at + 1;
+    case 'w':
+      *at = static_cast<char>('0' + week);
+      return at + 1;
+    case 'd':
+      return Two(at, fields.day);
+    case 'm':
+      return Two(at, fields.month);
+    case 'Y':
+      return Year(at, fields.year);
+    case 'F':
+      at = Year(at, fields.year);
+      *at++ = '-';
+      at = Two(at, fields.month);
+      *at++ = '-';
+      return Two(at, fields.day);
+    case 'j':
+      return Three(at, fields.yday);
+    case 'G':
+      return Year(at, fields.isoyear);
+    case 'V':
+      return Two(at, fields.isoweek);
+    default:  // 0: the text alone
+      return at;
+  }
+}
+
 // WriteFields, inlined where it is called in a loop.
 [[gnu::always_inline]] inline char* Write(char* at, std::span<const Piece> pieces,
                                           const Slots& slots, const Fields& fields) {
   const auto week = static_cast<std::size_t>(fields.week);
   for (const Piece& piece : pieces) {
-    switch (piece.field) {
-      case 'A':
-        std::memcpy(at, slots.full[week].data(), slot);
-        at += slots.fullsizes[week];
-        break;
-      case 'a':
-        std::memcpy(at, slots.abbreviated[week].data(), slot);
-        at += slots.abbreviatedsizes[week];
-        break;
-      case 'u':
-        *at++ = static_cast<char>('0' + (week == 0 ? 7 : week));
-        break;
-      case 'w':
-        *at++ = static_cast<char>('0' + week);
-        break;
-      case 'd':
-        at = Two(at, fields.day);
-        break;
-      case 'm':
-        at = Two(at, fields.month);
-        break;
-      case 'Y':
-        at = Year(at, fields.year);
-        break;
-      case 'F':
-        at = Year(at, fields.year);
-        *at++ = '-';
-        at = Two(at, fields.month);
-        *at++ = '-';
-        at = Two(at, fields.day);
-        break;
-      case 'j':
-        at = Three(at, fields.yday);
-        break;
-      case 'G':
-        at = Year(at, fields.isoyear);
-        break;
-      case 'V':
-        at = Two(at, fields.isoweek);
-        break;
-      default:  // 0: the text alone
-        break;
-    }
+    at = Field(at, piece.field, week, slots, fields);
     std::memcpy(at, piece.text.data(), sizeof piece.text);
     at += piece.size;
   }
@@ -323,6 +328,41 @@ std::size_t LineBound(const Format& format) {
                          });
 }
 
+Stamps MakeStamps(const Format& format, const Slots& slots) {
+  static_assert(stampsize <= 255 && stamped.size() <= 8, "offsets and fields fit in a byte");
+  Stamps stamps;
+  std::vector<char> line(LineBound(format));
+  for (std::size_t week = 0; week < 7; ++week) {
+    // The date's fields of 0000-00-00 take the widths of those of any date
+    // in the years 0..9999.
+    Fields fields;
+    fields.week = static_cast<std::int32_t>(week);
+    char* at = line.data();
+    std::uint8_t seen = 0;
+    for (const Piece& piece : format.pieces) {
+      const std::size_t kind =
+          piece.field == 0 ? std::string_view::npos : stamped.find(piece.field);
+      if (kind != std::string_view::npos) {
+        const auto bit = static_cast<std::uint8_t>(1U << kind);
+        if ((seen & bit) != 0) {
+          return Stamps{};
+        }
+        seen = static_cast<std::uint8_t>(seen | bit);
+        stamps.offsets.at(week).at(kind) = static_cast<std::uint8_t>(at - line.data());
+      }
+      at = Write(at, std::span(&piece, 1), slots, fields);
+      if (at - line.data() > static_cast<std::ptrdiff_t>(stampsize)) {
+        return Stamps{};
+      }
+    }
+    stamps.fields = seen;
+    stamps.sizes.at(week) = static_cast<std::uint8_t>(at - line.data());
+    std::copy(line.data(), at, stamps.lines.at(week).begin());
+  }
+  stamps.usable = true;
+  return stamps;
+}
+
 Fields GregorianFields(const Format& format, std::uint32_t year, std::uint32_t month,
                        std::uint32_t day, std::uint32_t week) {
   return Gregorian(UsesOf(format), year, month, day, week);
@@ -332,13 +372,97 @@ char* WriteFields(char* at, const Format& format, const Slots& slots, const Fiel
   return Write(at, format.pieces, slots, fields);
 }
 
-char* WriteDates(char* at, const Format& format, const Slots& slots,
-                 std::span<const QuickDate> dates) {
+namespace {
+
+// WriteCommonLines for a format that uses the fields `dated`, `ordinal` and
+// `iso` say, known to the compiler, so that a line tests none of them; with
+// `stamp`, each answer is its weekday's stamp and the date's fields
+// written into it, else the format's pieces one by one.
+template <bool stamp, bool dated, bool ordinal, bool iso>
+Answered WriteEach(char* at, const char* limit, const Format& format, const Slots& slots,
+                   const Stamps& stamps, std::string_view text, const Reform& reform) {
+  constexpr Uses uses{dated, ordinal, iso};
   const std::span<const Piece> pieces(format.pieces);
-  const Uses uses = UsesOf(format);
-  return std::accumulate(dates.begin(), dates.end(), at, [&](char* end, const QuickDate& date) {
-    return Write(end, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
-  });
+  const std::size_t bound = stamp ? std::max(LineBound(format), stampsize) : LineBound(format);
+  const unsigned fields = stamps.fields;
+  const char* next = text.data();
+  const char* end = text.data() + text.size();
+  std::size_t lines = 0;
+  QuickDate date{};
+  bool full = false;
+  while (true) {
+    if (limit - at < static_cast<std::ptrdiff_t>(bound)) {
+      full = true;
+      break;
+    }
+    if (!CommonDate(next, end, reform, date) ||
+        (ordinal && std::int64_t{date.year} <= reform.year)) {
+      break;
+    }
+    const Fields written = Gregorian(uses, date.year, date.month, date.day, date.week);
+    if constexpr (stamp) {
+      if (iso && static_cast<std::uint64_t>(written.isoyear) > 9999) {
+        break;  // an ISO year of another width than the stamp's
+      }
+      const std::size_t week = date.week;
+      std::memcpy(at, stamps.lines[week].data(), stampsize);
+      const auto& offsets = stamps.offsets[week];
+      // In the order of `stamped`: d m Y F j G V.
+      if ((fields & 1U) != 0) {
+        Two(at + offsets[0], written.day);
+      }
+      if ((fields & 2U) != 0) {
+        Two(at + offsets[1], written.month);
+      }
+      if ((fields & 4U) != 0) {
+        Field(at + offsets[2], 'Y', week, slots, written);
+      }
+      if ((fields & 8U) != 0) {
+        Field(at + offsets[3], 'F', week, slots, written);
+      }
+      if ((fields & 16U) != 0) {
+        Three(at + offsets[4], written.yday);
+      }
+      if ((fields & 32U) != 0) {
+        Field(at + offsets[5], 'G', week, slots, written);
+      }
+      if ((fields & 64U) != 0) {
+        Two(at + offsets[6], written.isoweek);
+      }
+      at += stamps.sizes[week];
+    } else {
+      at = Write(at, pieces, slots, written);
+    }
+    next += date.size;
+    ++lines;
+  }
+  return Answered{at, lines, static_cast<std::size_t>(next - text.data()), full};
+}
+
+// The same, the format's fields chosen.
+template <bool stamp>
+Answered WriteUsed(char* at, const char* limit, const Format& format, const Slots& slots,
+                   const Stamps& stamps, std::string_view text, const Reform& reform) {
+  if (!format.dated) {
+    return WriteEach<stamp, false, false, false>(at, limit, format, slots, stamps, text, reform);
+  }
+  if (format.iso) {
+    return format.ordinal
+               ? WriteEach<stamp, true, true, true>(at, limit, format, slots, stamps, text, reform)
+               : WriteEach<stamp, true, false, true>(at, limit, format, slots, stamps, text,
+                                                     reform);
+  }
+  return format.ordinal
+             ? WriteEach<stamp, true, true, false>(at, limit, format, slots, stamps, text, reform)
+             : WriteEach<stamp, true, false, false>(at, limit, format, slots, stamps, text, reform);
+}
+
+}  // namespace
+
+Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
+                          const Stamps& stamps, std::string_view text, const Reform& reform) {
+  return stamps.usable ? WriteUsed<true>(at, limit, format, slots, stamps, text, reform)
+                       : WriteUsed<false>(at, limit, format, slots, stamps, text, reform);
 }
 
 bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const Reform& reform,

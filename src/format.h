@@ -100,11 +100,40 @@ std::size_t LineBound(const Format& format);
 // on may be stored, beyond the line's end too.
 char* WriteFields(char* at, const Format& format, const Slots& slots, const Fields& fields);
 
-// Writes each of `dates` as WriteFields writes GregorianFields of it, one
-// line after another from `at` on; returns the end. Up to LineBound(format)
-// bytes beyond the last line's start may be stored.
-char* WriteDates(char* at, const Format& format, const Slots& slots,
-                 std::span<const QuickDate> dates);
+// A format's answers to the commonest lines, made once: for each weekday its
+// whole line as the format writes it, names, weekday numbers, literal text
+// and line feed in place, and where each field of the date goes in it (the
+// widths of a date of the years 0..9999, the ISO year's too), so that an
+// answer is one copy of its weekday's line and a few numbers written into
+// it. Usable where every such line fits in `stampsize` bytes and no field of
+// the date comes twice.
+inline constexpr std::size_t stampsize = 64;
+inline constexpr std::string_view stamped = "dmYFjGV";  // the fields of the date
+struct Stamps {
+  bool usable = false;
+  std::array<std::array<char, stampsize>, 7> lines{};
+  std::array<std::uint8_t, 7> sizes{};
+  std::uint8_t fields = 0;  // which fields of `stamped` the format has, a bit each
+  std::array<std::array<std::uint8_t, stamped.size()>, 7> offsets{};  // where, by weekday
+};
+Stamps MakeStamps(const Format& format, const Slots& slots);
+
+// Answers the lines that CommonDates reads (date_reader.h), from the start
+// of `text` on, in the same pass as it reads them, while they come and while
+// an answer has room before `limit` (the most bytes one takes): each as
+// WriteFields writes GregorianFields of it, one after another from `at` on,
+// by `stamps` where they are usable. With %j a day of the reform's year or
+// before it stops too, as one whose year may have begun in the Julian
+// calendar. Returns where the answers end, how many lines were answered, how
+// many bytes of `text` they took, and whether it stopped for want of room.
+struct Answered {
+  char* end;
+  std::size_t lines;
+  std::size_t bytes;
+  bool full;
+};
+Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
+                          const Stamps& stamps, std::string_view text, const Reform& reform);
 
 // Writes `day` by `format` and a line feed to `out`, in `language`'s names.
 // False, with nothing written, when the format needs a real day and `day`

@@ -32,6 +32,22 @@ void WriteFile(const std::string& path, std::string_view text) {
   file << text;
 }
 
+// Runs `weekday -f PATH 2>&1` through one pipe, as a shell does: what
+// comes out in `both`; returns the exit status (-1 when it did not exit).
+int BothThroughOnePipe(const std::string& path, std::string& both) {
+  const std::string command = "'" + ProgramCommand()[0] + "' -f '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c): fixed text
+  if (pipe == nullptr) {
+    return -1;
+  }
+  std::array<char, 4096> buffer{};
+  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+    both.append(buffer.data(), count);
+  }
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Lines of every kind, each answered in its place: blank lines and blanks
 // around a date, CR LF, a bad line between good ones, three numbers, and a
 // last line with no line feed.
@@ -312,17 +328,8 @@ TEST(BatchPipe, FormatsAroundTheName) {
 TEST(Batch, MessagesInOrderWithTheAnswers) {
   const std::string path = Scratch("batch-mixed.txt");
   WriteFile(path, "2014-09-27\nx\n2014-09-28\n2014-02-30\n2014 9 29\n2014-W54-1\n2014-09-30");
-  const std::string command = "'" + ProgramCommand()[0] + "' -f '" + path + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c): fixed text
-  ASSERT_NE(pipe, nullptr);
   std::string both;
-  std::array<char, 4096> buffer{};
-  for (std::size_t count = 0; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-    both.append(buffer.data(), count);
-  }
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(BothThroughOnePipe(path, both), 1);
   const std::string at = "weekday: " + path + ":";
   EXPECT_EQ(both, "Saturday\n\n" + at +
                       "2: invalid date 'x': not a date\n"
@@ -333,6 +340,52 @@ TEST(Batch, MessagesInOrderWithTheAnswers) {
                       at +
                       "6: invalid date '2014-W54-1': no week 54 in 2014 (it has 52)\n"
                       "Tuesday\n");
+  static_cast<void>(std::remove(path.c_str()));
+}
+
+// Bad lines of every length up to 20 bytes, each with a byte to escape
+// (a control character, DEL, a byte beyond ASCII, a backslash) at every place,
+// or with none: their messages, through 2>&1, as escaped byte by byte.
+TEST(Batch, BadLinesEscapedAtEveryLengthAndPlace) {
+  const auto escaped = [](std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte >= 0x7f) {
+        constexpr std::string_view hex = "0123456789abcdef";
+        shown += "\\x";
+        shown += hex[byte >> 4U];
+        shown += hex[byte & 0xfU];
+      } else {
+        shown += byte == '\\' ? std::string("\\\\") : std::string(1, c);
+      }
+    }
+    return shown;
+  };
+  const std::string path = Scratch("batch-escaped.txt");
+  std::string input;
+  std::vector<std::string> texts;
+  for (std::size_t size = 1; size <= 20; ++size) {
+    texts.emplace_back(size, 'a');
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char odd : {'\x01', '\x7f', '\xc3', '\\'}) {
+        std::string text(size, 'a');
+        text[at] = odd;
+        texts.push_back(text);
+      }
+    }
+  }
+  std::string expected;
+  const std::string head = "weekday: " + path + ":";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    input += texts[i] + "\n";
+    expected += "\n" + head + std::to_string(i + 1) + ": invalid date '" + escaped(texts[i]) +
+                "': not a date\n";
+  }
+  WriteFile(path, input);
+  std::string both;
+  EXPECT_EQ(BothThroughOnePipe(path, both), 1);
+  EXPECT_EQ(both, expected);
   static_cast<void>(std::remove(path.c_str()));
 }
 

@@ -14,6 +14,10 @@
 // the fields it gives (GregorianFields, from tables) must be those of the
 // reader's day (DayFields, from day counts).
 //
+// A message's escaping of each line must be the byte-by-byte one written
+// here, and every message of the batch loop, word for word, the one built
+// here from the reader's reason.
+//
 // The batch loop: the whole input, handed over in pieces of many sizes,
 // gives (after a byte-order mark at its start, skipped) exactly one output line for each input
 // line, each the name the reader of words gives (text_reader.h, through which ReadDate's answers
@@ -45,6 +49,7 @@
 #include "format.h"
 #include "input_format.h"
 #include "names.h"
+#include "quote.h"
 #include "text_reader.h"
 
 namespace {
@@ -439,6 +444,24 @@ std::string_view Trimmed(std::string_view line) {
   return line;
 }
 
+// A text as a message shows it, escaped byte by byte: printable ASCII as it
+// is, a backslash doubled, every other byte \xNN.
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      shown += byte == '\\' ? std::string("\\\\") : std::string(1, c);
+    } else {
+      constexpr std::string_view hex = "0123456789abcdef";
+      shown += "\\x";
+      shown += hex[byte / 16];
+      shown += hex[byte % 16];
+    }
+  }
+  return shown;
+}
+
 // The batch loop on `input` under `reform`, the input handed over in pieces
 // whose sizes turn through a list from `turn` on.
 void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) {
@@ -524,6 +547,32 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   Check(run(all, language, Places::two, apart, messages) == (refused > 0 ? 1 : 0));
   Check(apart == answers);
   Check(static_cast<std::size_t>(std::count(messages.begin(), messages.end(), '\n')) == refused);
+  // Each message word for word: the line's text escaped byte by byte here,
+  // quoted and cut, and the reason the reader gives.
+  std::string worded;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const std::string_view text = Trimmed(line);
+    if (line.size() <= longest && text.empty()) {
+      continue;
+    }
+    const Answer answer = ReadText(text, true, reform, language);
+    std::string reason = "line too long";
+    const std::string_view shown = line.size() > longest ? line.substr(0, cutoff) : text;
+    if (line.size() <= longest) {
+      if (!answer.why.empty()) {
+        reason = answer.why;
+      } else if (!answer.day.real) {
+        reason = "not a real day, so it has no date fields";
+      } else {
+        continue;
+      }
+    }
+    const bool cut = line.size() > longest || shown.size() > cutoff;
+    worded += "weekday: fuzz:" + std::to_string(i + 1) + ": invalid date '" +
+              Escaped(shown.substr(0, cutoff)) + (cut ? "...'" : "'") + ": " + reason + "\n";
+  }
+  Check(worded == messages);
   // Where both outputs are one place, each message comes right after the
   // answer to its line (the empty one); where that is not known, the two
   // outputs are as when they are apart.
@@ -568,6 +617,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t at = 0; at < input.size();) {
     const std::size_t feed = std::min(input.find('\n', at), input.size());
     const std::string_view line = input.substr(at, feed - at);
+    Check(Escape(line) == Escaped(line));
     if (line.size() <= 256) {  // longer ones are no date of any form
       CheckText(line);
       if (Trimmed(line) != line) {

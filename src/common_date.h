@@ -1,0 +1,281 @@
+#ifndef WEEKDAY_COMMON_DATE_H
+#define WEEKDAY_COMMON_DATE_H
+
+// The quick reading of a batch's commonest lines (CommonDates, date_reader.h),
+// one line at a time and inline, so that a loop that writes their answers
+// reads them in the same pass. A shortcut through the date reader, not a
+// second one: where it reads a date, ReadDate and Resolve give the same day
+// (date_reader.cpp checks its tables against calendar.h, and the fuzzer the
+// whole against the reader).
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "calc_week.h"
+#include "calendar.h"
+#include "date_reader.h"
+
+// The commonest line's weekday in three table look-ups. A year counted from
+// 1 March has its leap day last, so the weekday of a day is that of the day
+// before its year's 1 March, plus the days of the months before, plus its day.
+
+// The weekday of the day before 1 March of each year -1..9999 (at index year
+// + 1), 0 Sunday .. 6 Saturday.
+constexpr std::array<std::uint8_t, 10001> Marches() {
+  std::array<std::uint8_t, 10001> table{};
+  for (std::int64_t year = -1; year < 10000; ++year) {
+    table.at(static_cast<std::size_t>(year + 1)) =
+        static_cast<std::uint8_t>(WeekdayOfDays(DaysFromGregorian(year, 3, 1) - 1));
+  }
+  return table;
+}
+inline constexpr auto marches = Marches();
+
+// The days before each month (1..12) in a year from 1 March, modulo 7.
+constexpr std::array<std::uint8_t, 13> Before() {
+  std::array<std::uint8_t, 13> table{};
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    table.at(static_cast<std::size_t>(month)) =
+        static_cast<std::uint8_t>(DaysBeforeMonthFromMarch(month) % 7);
+  }
+  return table;
+}
+inline constexpr auto before = Before();
+
+// n modulo 7 for n below 64 (a weekday, a residue and a day add up to 43 at most).
+constexpr std::array<std::uint8_t, 64> Sevens() {
+  std::array<std::uint8_t, 64> table{};
+  for (std::uint32_t n = 0; n < 64; ++n) {
+    table.at(n) = static_cast<std::uint8_t>(n % 7);
+  }
+  return table;
+}
+inline constexpr auto sevens = Sevens();
+
+// The weekday, 0 Sunday .. 6 Saturday, of the Gregorian date year-month-day
+// for year 0..9999, month 1..12 and day 1..31.
+constexpr int GregorianWeekday(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
+  const std::uint32_t march = year + 1 - (month <= 2 ? 1 : 0);  // the index of its year from March
+  return sevens[marches[march] + before[month] + day];
+}
+
+// The days of each month of a common year, for every two-digit month: 0 for
+// those that are none (00, 13..99), so that one comparison checks both.
+constexpr std::array<std::uint32_t, 100> Lengths() {
+  std::array<std::uint32_t, 100> table{};
+  for (std::int32_t month = 1; month <= 12; ++month) {
+    table.at(static_cast<std::size_t>(month)) =
+        static_cast<std::uint32_t>(MonthLength(month, false));
+  }
+  return table;
+}
+inline constexpr auto monthdays = Lengths();
+
+// Eight bytes from `text` on, the first the lowest, whatever the machine's
+// byte order.
+inline std::uint64_t Eight(const char* text) {
+  std::uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, text, sizeof value);
+  } else {
+    for (std::size_t i = 8; i-- > 0;) {
+      value = value << 8U | static_cast<unsigned char>(text[i]);
+    }
+  }
+  return value;
+}
+
+// The same for a constant text of eight bytes.
+constexpr std::uint64_t Pattern(std::string_view text) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 8; i-- > 0;) {
+    value = value << 8U | static_cast<unsigned char>(text[i]);
+  }
+  return value;
+}
+
+// Eight bytes against a pattern of '0' (a digit) and other bytes (that byte):
+// `x` is the bytes xor the pattern, so a digit became 0..9 and a matching
+// byte 0; adding `limits` (0x76 where a digit, 0x7f where a byte) sets a
+// byte's high bit exactly when it is out of bounds, with no carry between
+// bytes of x below 0x80 (x's own high bits are taken as well).
+constexpr bool Fits(std::uint64_t x, std::uint64_t limits) {
+  return (((x + limits) | x) & 0x8080808080808080U) == 0;
+}
+
+// Fits of two words at once, in one test: one branch where the two tests
+// would take two, each guessed wrong where the lines' forms change.
+constexpr bool FitBoth(std::uint64_t x, std::uint64_t xlimits, std::uint64_t y,
+                       std::uint64_t ylimits) {
+  return (((x + xlimits) | x | (y + ylimits) | y) & 0x8080808080808080U) == 0;
+}
+
+// The limits that go with a pattern: 0x76 for each '0', 0x7f for each other byte.
+constexpr std::uint64_t Limits(std::string_view text) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 8; i-- > 0;) {
+    value = value << 8U | (text[i] == '0' ? 0x76U : 0x7fU);
+  }
+  return value;
+}
+
+constexpr std::uint64_t headshape = Pattern("0000-00-");  // bytes 0..7
+constexpr std::uint64_t headlimits = Limits("0000-00-");
+constexpr std::uint64_t tailshape = Pattern("0-00-00\n");  // bytes 3..10
+constexpr std::uint64_t taillimits = Limits("0-00-00\n");
+
+// YYYY-MM-DD from `text` on, its last eight bytes from `text + from` on
+// matching `shape` and `limits` (a pattern of Pattern and Limits): the year,
+// the month (0..99) and the day (0..99); else false.
+[[gnu::always_inline]] inline bool IsoShape(const char* text, std::size_t from, std::uint64_t shape,
+                                            std::uint64_t limits, std::uint32_t& year,
+                                            std::uint32_t& month, std::uint32_t& day) {
+  const std::uint64_t head = Eight(text) ^ headshape;
+  const std::uint64_t tail = Eight(text + from) ^ shape;
+  if (!FitBoth(head, headlimits, tail, limits)) {
+    return false;
+  }
+  // Every byte is now a digit's value (or 0): each byte of the pairs is ten times its own
+  // plus the next, the value of two digits. Bytes 0 and 2 of the head's pairs are the
+  // year's two halves, byte 5 the month; byte 8 - from of the tail's pairs is the day.
+  const std::uint64_t headpairs = head * 10 + (head >> 8U);
+  const std::uint64_t tailpairs = tail * 10 + (tail >> 8U);
+  year = static_cast<std::uint32_t>((headpairs & 0xffU) * 100 + (headpairs >> 16U & 0xffU));
+  month = static_cast<std::uint32_t>(headpairs >> 40U & 0xffU);
+  day = static_cast<std::uint32_t>(tailpairs >> (8 * (8 - from)) & 0xffU);
+  return true;
+}
+
+// The eleven bytes from `text` on when they are YYYY-MM-DD and a line feed.
+[[gnu::always_inline]] inline bool CommonShape(const char* text, std::uint32_t& year,
+                                               std::uint32_t& month, std::uint32_t& day) {
+  return IsoShape(text, 3, tailshape, taillimits, year, month, day);
+}
+
+constexpr std::uint64_t tenshape = Pattern("00-00-00");  // bytes 2..9
+constexpr std::uint64_t tenlimits = Limits("00-00-00");
+
+// The ten bytes from `text` on when they are YYYY-MM-DD, nothing after them
+// looked at.
+inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month,
+                     std::uint32_t& day) {
+  return IsoShape(text, 2, tenshape, tenlimits, year, month, day);
+}
+
+// The weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month
+// and day 0..99) when it is a real Gregorian day under `reform`; else -1.
+[[gnu::always_inline]] inline int GregorianDay(std::uint32_t year, std::uint32_t month,
+                                               std::uint32_t day, const Reform& reform) {
+  if (day - 1 >= monthdays[month] && !(month == 2 && day == 29 && IsGregorianLeap(year))) {
+    return -1;  // no such month, or no such day in it (day 0 too: day - 1 wraps round)
+  }
+  if (std::int64_t{year} <= reform.year &&
+      IsJulian(reform, static_cast<std::int32_t>(year), static_cast<std::int32_t>(month),
+               static_cast<std::int32_t>(day))) {
+    return -1;
+  }
+  return GregorianWeekday(year, month, day);
+}
+
+// Up to `most` digits from `at` on, at least one, before `end`: their value.
+inline bool SomeDigits(std::string_view text, std::size_t& at, std::size_t most,
+                       std::uint32_t& value) {
+  const std::size_t start = at;
+  value = 0;
+  while (at < text.size() && at - start < most && text[at] >= '0' && text[at] <= '9') {
+    value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+    ++at;
+  }
+  return at > start;
+}
+
+// Three numbers from the start of `text`: one to four digits, one to two and
+// one to two, a space between them and a line feed after: the line's length
+// with its line feed, or 0.
+inline std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std::uint32_t& month,
+                                std::uint32_t& day) {
+  std::size_t at = 0;
+  const auto then = [&text, &at](char c) { return at < text.size() && text[at++] == c; };
+  if (SomeDigits(text, at, 4, year) && then(' ') && SomeDigits(text, at, 2, month) && then(' ') &&
+      SomeDigits(text, at, 2, day) && then('\n')) {
+    return at;
+  }
+  return 0;
+}
+
+// The same in a few word operations, for the sixteen bytes from `text` on.
+// The bytes that are no digit mark the three ends (the line's is at byte 10
+// at most); the numbers are taken from the digits before each end, the first
+// shifted so that it stands as four digits, the others as two (a space
+// before a single digit counting as none).
+[[gnu::always_inline]] inline std::size_t WordTriple(const char* text, std::uint32_t& year,
+                                                     std::uint32_t& month, std::uint32_t& day) {
+  constexpr std::uint64_t zeros = Pattern("00000000");
+  constexpr std::uint64_t high = 0x8080808080808080U;
+  constexpr std::uint64_t limits = Limits("00000000");
+  const std::uint64_t low = Eight(text) ^ zeros;  // every digit is now its value
+  const std::uint64_t next = Eight(text + 8) ^ zeros;
+  const std::uint64_t lowends = ((low + limits) | low) & high;
+  const std::uint64_t nextends = ((next + limits) | next) & high;
+  const auto first = static_cast<unsigned>(std::countr_zero(lowends)) / 8;
+  const std::uint64_t rest = lowends & (lowends - 1);
+  const auto second = static_cast<unsigned>(std::countr_zero(rest)) / 8;
+  const std::uint64_t last = rest & (rest - 1);
+  const unsigned third = last != 0 ? static_cast<unsigned>(std::countr_zero(last)) / 8
+                                   : 8 + static_cast<unsigned>(std::countr_zero(nextends)) / 8;
+  const bool fits = first - 1 < 4 && second - first - 2 < 2 && third - second - 2 < 2;
+  if (!fits || text[first] != ' ' || text[second] != ' ' || text[third] != '\n') {
+    return 0;
+  }
+  const std::uint64_t digits = (low << (8 * (4 - first))) & 0xffffffffU;
+  const std::uint64_t pairs = digits * 10 + (digits >> 8U);
+  year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
+  const std::uint64_t monthdigits = low >> (8 * (second - 2));
+  // A tens digit counts where the number has two digits (the gap between
+  // the ends is 3, not 2), by a product rather than a branch: the lengths
+  // of the numbers change from line to line, and a branch on them would be
+  // guessed wrong as often as not.
+  month = static_cast<std::uint32_t>((monthdigits & 0xffU) * 10 * (second - first - 2) +
+                                     (monthdigits >> 8U & 0xffU));
+  const std::uint64_t daydigits = Eight(text + third - 2) ^ zeros;
+  day = static_cast<std::uint32_t>((daydigits & 0xffU) * 10 * (third - second - 2) +
+                                   (daydigits >> 8U & 0xffU));
+  return third + 1;
+}
+
+// One line of the forms that CommonDates reads, from `next` on, before
+// `end`: its date in `date`, the line's length (line feed included) in
+// date.size; false, with `date` unset, when the line is none of them.
+[[gnu::always_inline]] inline bool CommonDate(const char* next, const char* end,
+                                              const Reform& reform, QuickDate& date) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  std::size_t size = 11;
+  if (end - next >= 16) {
+    // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
+    // never in three numbers.
+    if (next[4] == '-') {
+      size = CommonShape(next, year, month, day) ? 11 : 0;
+    } else {
+      size = WordTriple(next, year, month, day);
+    }
+  } else if (end - next < 11 || !CommonShape(next, year, month, day)) {
+    size = CommonTriple(std::string_view(next, static_cast<std::size_t>(end - next)), year, month,
+                        day);
+  }
+  const int week = size > 0 ? GregorianDay(year, month, day, reform) : -1;
+  if (week < 0) {
+    return false;
+  }
+  date = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                   static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week),
+                   static_cast<std::uint8_t>(size)};
+  return true;
+}
+
+#endif
