@@ -56,6 +56,64 @@ constexpr std::array<std::uint8_t, 64> Sevens() {
 }
 inline constexpr auto sevens = Sevens();
 
+// The day of the year and the ISO week from tables, for the years 0..9999.
+// A year's first ISO Monday is 29 December to 4 January, so that the week
+// counted from it of the day of the year n (1..366) is (n + shift) / 7 with a
+// shift of 3..9 for each year: weeks 1..52 are the year's own; 0 and 53 may
+// be those of the years around it.
+
+// For each year 0..9999: bit 0 its leap year, bits 1..4 its shift.
+constexpr std::array<std::uint8_t, 10000> YearStarts() {
+  std::array<std::uint8_t, 10000> table{};
+  for (std::int64_t year = 0; year < 10000; ++year) {
+    const std::int64_t shift = DaysFromGregorian(year, 1, 1) - FirstIsoMonday(year) + 6;
+    table.at(static_cast<std::size_t>(year)) =
+        static_cast<std::uint8_t>(shift << 1 | (IsGregorianLeap(year) ? 1 : 0));
+  }
+  return table;
+}
+inline constexpr auto yearstarts = YearStarts();
+
+// The days of a common year [0] and a leap year [1] before each month 1..12
+// (rows of 16, so that a row is found by a shift).
+constexpr std::array<std::array<std::uint16_t, 16>, 2> Cumulative() {
+  std::array<std::array<std::uint16_t, 16>, 2> table{};
+  for (std::size_t leap = 0; leap < 2; ++leap) {
+    for (std::int32_t month = 2; month <= 12; ++month) {
+      table.at(leap).at(static_cast<std::size_t>(month)) =
+          static_cast<std::uint16_t>(table.at(leap).at(static_cast<std::size_t>(month - 1)) +
+                                     MonthLength(month - 1, leap == 1));
+    }
+  }
+  return table;
+}
+inline constexpr auto cumulative = Cumulative();
+static_assert(cumulative[0][3] == 59 && cumulative[1][3] == 60 && cumulative[1][12] == 335);
+
+// n / 7 for n below 376 (a day of the year and a shift add up to 375 at most).
+constexpr std::array<std::uint8_t, 376> Sevenths() {
+  std::array<std::uint8_t, 376> table{};
+  for (std::uint32_t n = 0; n < table.size(); ++n) {
+    table.at(n) = static_cast<std::uint8_t>(n / 7);
+  }
+  return table;
+}
+inline constexpr auto sevenths = Sevenths();
+
+struct YearDay {
+  std::uint32_t yday;  // 1..366
+  std::uint32_t week;  // the ISO week if 1..52; 0 and 53 are for IsoWeekFromDays
+};
+
+// The day of the year and (as YearDay says) the ISO week of the real
+// Gregorian date year-month-day, year 0..9999.
+[[gnu::always_inline]] constexpr YearDay YearDayOf(std::uint32_t year, std::uint32_t month,
+                                                   std::uint32_t day) {
+  const std::uint32_t start = yearstarts[year];
+  const std::uint32_t yday = cumulative[start & 1U][month] + day;
+  return YearDay{yday, sevenths[yday + (start >> 1U)]};
+}
+
 // The weekday, 0 Sunday .. 6 Saturday, of the Gregorian date year-month-day
 // for year 0..9999, month 1..12 and day 1..31.
 constexpr int GregorianWeekday(std::uint32_t year, std::uint32_t month, std::uint32_t day) {

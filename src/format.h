@@ -113,6 +113,8 @@ struct Stamps {
   bool usable = false;
   std::array<std::array<char, stampsize>, 7> lines{};
   std::array<std::uint8_t, 7> sizes{};
+  std::uint8_t width =
+      stampsize;            // how much of each line is copied: 16, 32 or 64, its size at least
   std::uint8_t fields = 0;  // which fields of `stamped` the format has, a bit each
   std::array<std::array<std::uint8_t, stamped.size()>, 7> offsets{};  // where, by weekday
 };
