@@ -267,9 +267,96 @@ inline std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std:
 
 // The same in a few word operations, for the sixteen bytes from `text` on.
 // The bytes that are no digit mark the three ends (the line's is at byte 10
-// at most); the numbers are taken from the digits before each end, the first
-// shifted so that it stands as four digits, the others as two (a space
-// before a single digit counting as none).
+// at most): their places among the first eleven bytes, a bit each, pick the
+// line's layout from a table, which says which bytes must be the spaces and
+// the line feed, and where the numbers' digits are.
+
+// Where a line of three numbers has its spaces, its line feed and its
+// numbers' digits.
+struct TripleLayout {
+  // The bytes of the first two words (each byte xor '0') that must be the
+  // spaces and the line feed (0xff in `lowmask`, `nextmask`) and what they
+  // are then; `lowsep` is 1 where no line of three numbers has these ends.
+  std::uint64_t lowmask = 0;
+  std::uint64_t lowsep = 1;
+  std::uint64_t nextmask = 0;
+  std::uint64_t nextsep = 0;
+  std::uint8_t yearshift = 0;   // bits to shift the first word by: the year as four digits
+  std::uint8_t monthshift = 0;  // bits to shift it back by: the month's two bytes lowest
+  std::uint16_t monthmask = 0;  // of those, its digits (the tens byte is a space if only one)
+  std::uint16_t daymask = 0;    // the same for the day's two bytes, before the line feed
+  std::uint8_t size = 0;        // the line's length, line feed included
+};
+
+// The sixteen layouts of a line of three numbers (one to four digits, one
+// or two, one or two) at 1..16, and at 0 the layout that fits no line.
+constexpr std::array<TripleLayout, 17> TripleLayouts() {
+  std::array<TripleLayout, 17> table{};
+  for (std::uint32_t code = 0; code < 16; ++code) {
+    const std::uint32_t year = code % 4 + 1;  // digits
+    const std::uint32_t month = code / 4 % 2 + 1;
+    const std::uint32_t day = code / 8 + 1;
+    const std::array<std::uint32_t, 3> at{year, year + 1 + month, year + month + day + 2};
+    TripleLayout& layout = table.at(code + 1);
+    layout.lowsep = 0;
+    const std::array<std::uint64_t, 3> bytes{' ' ^ '0', ' ' ^ '0', '\n' ^ '0'};
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (at.at(k) < 8) {
+        layout.lowmask |= std::uint64_t{0xff} << (8 * at.at(k));
+        layout.lowsep |= bytes.at(k) << (8 * at.at(k));
+      } else {
+        layout.nextmask |= std::uint64_t{0xff} << (8 * (at.at(k) - 8));
+        layout.nextsep |= bytes.at(k) << (8 * (at.at(k) - 8));
+      }
+    }
+    layout.yearshift = static_cast<std::uint8_t>(8 * (4 - year));
+    layout.monthshift = static_cast<std::uint8_t>(8 * (at[1] - 2));
+    layout.monthmask = month == 2 ? 0xffff : 0xff00;
+    layout.daymask = day == 2 ? 0xffff : 0xff00;
+    layout.size = static_cast<std::uint8_t>(at[2] + 1);
+  }
+  return table;
+}
+inline constexpr auto triplelayouts = TripleLayouts();
+
+// The layout (in triplelayouts) of each set of ends among a line's first
+// eleven bytes: the lowest three set bits of the index are the ends, at 1..4,
+// then 2 or 3 bytes on, then 2 or 3 bytes on again (the bits after the third
+// are the next line's); any other index has 0.
+constexpr std::array<std::uint8_t, 2048> TripleCodes() {
+  std::array<std::uint8_t, 2048> table{};
+  for (std::uint32_t ends = 0; ends < table.size(); ++ends) {
+    std::array<std::uint32_t, 3> at{};
+    std::uint32_t found = 0;
+    for (std::uint32_t i = 0; i < 11 && found < 3; ++i) {
+      if ((ends >> i & 1U) != 0) {
+        at.at(found++) = i;
+      }
+    }
+    const std::uint32_t month = at[1] - at[0] - 1;
+    const std::uint32_t day = at[2] - at[1] - 1;
+    if (found == 3 && at[0] >= 1 && at[0] <= 4 && month >= 1 && month <= 2 && day >= 1 &&
+        day <= 2) {
+      table.at(ends) = static_cast<std::uint8_t>(1 + (at[0] - 1) + 4 * (month - 1) + 8 * (day - 1));
+    }
+  }
+  return table;
+}
+inline constexpr auto triplecodes = TripleCodes();
+// 2014 09 27, 2014 9 27, 1 1 1 (a next line's end after it), no digit first,
+// five digits first.
+static_assert(triplecodes[1U << 4 | 1U << 7 | 1U << 10] == 16 && triplelayouts[16].size == 11);
+static_assert(triplecodes[1U << 4 | 1U << 6 | 1U << 9] == 12 && triplelayouts[12].size == 10);
+static_assert(triplecodes[1U << 1 | 1U << 3 | 1U << 5 | 1U << 9] == 1 &&
+              triplelayouts[1].size == 6);
+static_assert(triplecodes[1U | 1U << 4 | 1U << 7] == 0 && triplecodes[1U << 5 | 1U << 8] == 0);
+
+// The flags of a word (a high bit in each byte) gathered into a byte, bit i
+// for byte i: each flag lands on its own bit of the top byte, none carrying.
+constexpr std::uint64_t Gathered(std::uint64_t flags) {
+  return (flags >> 7U) * 0x0102040810204080U >> 56U;
+}
+
 [[gnu::always_inline]] inline std::size_t WordTriple(const char* text, std::uint32_t& year,
                                                      std::uint32_t& month, std::uint32_t& day) {
   constexpr std::uint64_t zeros = Pattern("00000000");
@@ -277,32 +364,26 @@ inline std::size_t CommonTriple(std::string_view text, std::uint32_t& year, std:
   constexpr std::uint64_t limits = Limits("00000000");
   const std::uint64_t low = Eight(text) ^ zeros;  // every digit is now its value
   const std::uint64_t next = Eight(text + 8) ^ zeros;
-  const std::uint64_t lowends = ((low + limits) | low) & high;
-  const std::uint64_t nextends = ((next + limits) | next) & high;
-  const auto first = static_cast<unsigned>(std::countr_zero(lowends)) / 8;
-  const std::uint64_t rest = lowends & (lowends - 1);
-  const auto second = static_cast<unsigned>(std::countr_zero(rest)) / 8;
-  const std::uint64_t last = rest & (rest - 1);
-  const unsigned third = last != 0 ? static_cast<unsigned>(std::countr_zero(last)) / 8
-                                   : 8 + static_cast<unsigned>(std::countr_zero(nextends)) / 8;
-  const bool fits = first - 1 < 4 && second - first - 2 < 2 && third - second - 2 < 2;
-  if (!fits || text[first] != ' ' || text[second] != ' ' || text[third] != '\n') {
+  // A byte of 0x80 or more may flag the byte after it as well: it is itself
+  // no digit, and where it is one of the three ends the check below refuses
+  // it, the bytes after an end do not count.
+  const std::uint64_t ends = Gathered(((low + limits) | low) & high) |
+                             (Gathered(((next + limits) | next) & high) & 7U) << 8U;
+  const TripleLayout& layout = triplelayouts[triplecodes[ends]];
+  if ((((low & layout.lowmask) ^ layout.lowsep) | ((next & layout.nextmask) ^ layout.nextsep)) !=
+      0) {
     return 0;
   }
-  const std::uint64_t digits = (low << (8 * (4 - first))) & 0xffffffffU;
+  // Each byte of the pairs is ten times its own plus the next: bytes 0 and
+  // 2 are the year's two halves.
+  const std::uint64_t digits = (low << layout.yearshift) & 0xffffffffU;
   const std::uint64_t pairs = digits * 10 + (digits >> 8U);
   year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
-  const std::uint64_t monthdigits = low >> (8 * (second - 2));
-  // A tens digit counts where the number has two digits (the gap between
-  // the ends is 3, not 2), by a product rather than a branch: the lengths
-  // of the numbers change from line to line, and a branch on them would be
-  // guessed wrong as often as not.
-  month = static_cast<std::uint32_t>((monthdigits & 0xffU) * 10 * (second - first - 2) +
-                                     (monthdigits >> 8U & 0xffU));
-  const std::uint64_t daydigits = Eight(text + third - 2) ^ zeros;
-  day = static_cast<std::uint32_t>((daydigits & 0xffU) * 10 * (third - second - 2) +
-                                   (daydigits >> 8U & 0xffU));
-  return third + 1;
+  const std::uint64_t months = low >> layout.monthshift & layout.monthmask;
+  month = static_cast<std::uint32_t>((months & 0xffU) * 10 + (months >> 8U));
+  const std::uint64_t days = (Eight(text + layout.size - 3) ^ zeros) & layout.daymask;
+  day = static_cast<std::uint32_t>((days & 0xffU) * 10 + (days >> 8U));
+  return layout.size;
 }
 
 // One line of the forms that CommonDates reads, from `next` on, before
