@@ -46,10 +46,11 @@ constexpr std::array<std::uint8_t, 13> Before() {
 }
 inline constexpr auto before = Before();
 
-// n modulo 7 for n below 64 (a weekday, a residue and a day add up to 43 at most).
-constexpr std::array<std::uint8_t, 64> Sevens() {
-  std::array<std::uint8_t, 64> table{};
-  for (std::uint32_t n = 0; n < 64; ++n) {
+// n modulo 7 for n below 384 (a weekday, a residue and a day add up to 43 at
+// most; a weekday and a day of the year to 372).
+constexpr std::array<std::uint8_t, 384> Sevens() {
+  std::array<std::uint8_t, 384> table{};
+  for (std::uint32_t n = 0; n < table.size(); ++n) {
     table.at(n) = static_cast<std::uint8_t>(n % 7);
   }
   return table;
@@ -62,13 +63,15 @@ inline constexpr auto sevens = Sevens();
 // shift of 3..9 for each year: weeks 1..52 are the year's own; 0 and 53 may
 // be those of the years around it.
 
-// For each year 0..9999: bit 0 its leap year, bits 1..4 its shift.
+// For each year 0..9999: bit 0 its leap year, bits 1..4 its shift, bits
+// 5..7 the weekday (0 Sunday .. 6 Saturday) of the day before its 1 January.
 constexpr std::array<std::uint8_t, 10000> YearStarts() {
   std::array<std::uint8_t, 10000> table{};
   for (std::int64_t year = 0; year < 10000; ++year) {
-    const std::int64_t shift = DaysFromGregorian(year, 1, 1) - FirstIsoMonday(year) + 6;
-    table.at(static_cast<std::size_t>(year)) =
-        static_cast<std::uint8_t>(shift << 1 | (IsGregorianLeap(year) ? 1 : 0));
+    const std::int64_t first = DaysFromGregorian(year, 1, 1);
+    const std::int64_t shift = first - FirstIsoMonday(year) + 6;
+    table.at(static_cast<std::size_t>(year)) = static_cast<std::uint8_t>(
+        WeekdayOfDays(first - 1) << 5 | shift << 1 | (IsGregorianLeap(year) ? 1 : 0));
   }
   return table;
 }
@@ -111,7 +114,7 @@ struct YearDay {
                                                    std::uint32_t day) {
   const std::uint32_t start = yearstarts[year];
   const std::uint32_t yday = cumulative[start & 1U][month] + day;
-  return YearDay{yday, sevenths[yday + (start >> 1U)]};
+  return YearDay{yday, sevenths[yday + (start >> 1U & 15U)]};
 }
 
 // The weekday, 0 Sunday .. 6 Saturday, of the Gregorian date year-month-day
@@ -132,6 +135,19 @@ constexpr std::array<std::uint32_t, 100> Lengths() {
   return table;
 }
 inline constexpr auto monthdays = Lengths();
+
+// The same for a common year [0] and a leap year [1].
+constexpr std::array<std::array<std::uint8_t, 100>, 2> YearLengths() {
+  std::array<std::array<std::uint8_t, 100>, 2> table{};
+  for (std::size_t leap = 0; leap < 2; ++leap) {
+    for (std::int32_t month = 1; month <= 12; ++month) {
+      table.at(leap).at(static_cast<std::size_t>(month)) =
+          static_cast<std::uint8_t>(MonthLength(month, leap == 1));
+    }
+  }
+  return table;
+}
+inline constexpr auto yearmonthdays = YearLengths();
 
 // Eight bytes from `text` on, the first the lowest, whatever the machine's
 // byte order.
@@ -237,6 +253,22 @@ inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month
     return -1;
   }
   return GregorianWeekday(year, month, day);
+}
+
+// The day of the year, the ISO week (as YearDay says) and in `week` the
+// weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month and
+// day 0..99) when it is a real Gregorian day and its year is Gregorian from
+// its 1 January on under `reform`; else false.
+[[gnu::always_inline]] inline bool GregorianYearDay(std::uint32_t year, std::uint32_t month,
+                                                    std::uint32_t day, const Reform& reform,
+                                                    YearDay& yearday, std::uint32_t& week) {
+  const std::uint32_t start = yearstarts[year];
+  if (day - 1 >= yearmonthdays[start & 1U][month] || std::int64_t{year} <= reform.year) {
+    return false;  // day 0 too: day - 1 wraps round
+  }
+  yearday = YearDayOf(year, month, day);
+  week = sevens[(start >> 5U) + yearday.yday];
+  return true;
 }
 
 // Up to `most` digits from `at` on, at least one, before `end`: their value.
@@ -386,6 +418,31 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
   return layout.size;
 }
 
+// The numbers of one line of the forms that CommonDates reads, from `next`
+// on, before `end`: the line's length (line feed included), or 0 when it is
+// none of them; `iso` true where the line is YYYY-MM-DD (in the eleven bytes
+// from `next` on, as CommonShape reads them).
+[[gnu::always_inline]] inline std::size_t CommonNumbers(const char* next, const char* end,
+                                                        std::uint32_t& year, std::uint32_t& month,
+                                                        std::uint32_t& day, bool& iso) {
+  iso = false;
+  if (end - next >= 16) {
+    // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
+    // never in three numbers.
+    if (next[4] == '-') {
+      iso = CommonShape(next, year, month, day);
+      return iso ? 11 : 0;
+    }
+    return WordTriple(next, year, month, day);
+  }
+  if (end - next >= 11 && CommonShape(next, year, month, day)) {
+    iso = true;
+    return 11;
+  }
+  return CommonTriple(std::string_view(next, static_cast<std::size_t>(end - next)), year, month,
+                      day);
+}
+
 // One line of the forms that CommonDates reads, from `next` on, before
 // `end`: its date in `date`, the line's length (line feed included) in
 // date.size; false, with `date` unset, when the line is none of them.
@@ -394,19 +451,8 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
   std::uint32_t year = 0;
   std::uint32_t month = 0;
   std::uint32_t day = 0;
-  std::size_t size = 11;
-  if (end - next >= 16) {
-    // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
-    // never in three numbers.
-    if (next[4] == '-') {
-      size = CommonShape(next, year, month, day) ? 11 : 0;
-    } else {
-      size = WordTriple(next, year, month, day);
-    }
-  } else if (end - next < 11 || !CommonShape(next, year, month, day)) {
-    size = CommonTriple(std::string_view(next, static_cast<std::size_t>(end - next)), year, month,
-                        day);
-  }
+  bool iso = false;
+  const std::size_t size = CommonNumbers(next, end, year, month, day, iso);
   const int week = size > 0 ? GregorianDay(year, month, day, reform) : -1;
   if (week < 0) {
     return false;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "common_date.h"
 #include "quote.h"
@@ -75,10 +76,11 @@ constexpr std::array<char, 200> Pairs() {
 constexpr auto pairs = Pairs();
 
 // The two digits of `value`, 0..99.
-char* Two(char* at, std::int32_t value) {
+char* Two(char* at, std::uint32_t value) {
   std::memcpy(at, pairs.data() + 2 * static_cast<std::size_t>(value), 2);
   return at + 2;
 }
+char* Two(char* at, std::int32_t value) { return Two(at, static_cast<std::uint32_t>(value)); }
 
 // "000" to "366", each in four bytes.
 constexpr std::array<std::array<char, 4>, 367> Ordinals() {
@@ -92,16 +94,14 @@ constexpr std::array<std::array<char, 4>, 367> Ordinals() {
 constexpr auto ordinals = Ordinals();
 
 // The three digits of `value`, a day of the year 0..366.
-char* Three(char* at, std::int32_t value) {
-  std::memcpy(at, ordinals[static_cast<std::size_t>(value)].data(), 3);
+char* Three(char* at, std::uint32_t value) {
+  std::memcpy(at, ordinals[value].data(), 3);
   return at + 3;
 }
+char* Three(char* at, std::int32_t value) { return Three(at, static_cast<std::uint32_t>(value)); }
 
 // The four digits of `value`, a year 0..9999.
-char* Four(char* at, std::uint32_t value) {
-  return Two(Two(at, static_cast<std::int32_t>(value / 100)),
-             static_cast<std::int32_t>(value % 100));
-}
+char* Four(char* at, std::uint32_t value) { return Two(Two(at, value / 100), value % 100); }
 
 // A year beyond 0..9999, as Year below writes it: its sign, then its digits,
 // four at least. Any year whose magnitude fits in 64 bits.
@@ -400,70 +400,109 @@ Answered WriteEach(char* at, const char* limit, const Format& format, const Slot
   return Answered{at, lines, static_cast<std::size_t>(next - text.data()), full};
 }
 
+// `count` bytes from `from` to `at`.
+template <std::size_t count>
+void Copy(char* at, const char* from) {
+  std::memcpy(at, from, count);
+}
+
 // The same by `stamps`, `width` bytes of each weekday's line copied (at
 // least its size): each answer its weekday's line, the date's fields written
-// into it. `calendar` says whether the format has any of %d %m %Y %F, and
-// with `ordinal` and `iso` which of the stamps' fields can be there, so that
-// a line tests only those.
+// into it, their digits copied from the line where it is YYYY-MM-DD.
+// `calendar` says whether the format has any of %d %m %Y %F, and with
+// `ordinal` and `iso` which of the stamps' fields can be there, so that a
+// line tests only those.
 template <std::size_t width, bool calendar, bool ordinal, bool iso>
 Answered Stamped(char* at, const char* limit, const Stamps& stamps, std::string_view text,
                  const Reform& given) {
   const Reform reform = given;  // a local, which the answers' stores cannot change
-  constexpr Uses uses{calendar || ordinal || iso, ordinal, iso};
   // The bits of `stamped` (d m Y F j G V) that the format may have.
   constexpr unsigned possible = (calendar ? 15U : 0U) | (ordinal ? 16U : 0U) | (iso ? 96U : 0U);
   const unsigned fields = stamps.fields & possible;
   const char* next = text.data();
   const char* end = text.data() + text.size();
   std::size_t lines = 0;
-  QuickDate date{};
-  bool full = false;
-  while (true) {
-    if (limit - at < static_cast<std::ptrdiff_t>(width)) {
-      full = true;
-      break;
+  // The answer to the line at `next` of `size` bytes, year-month-day, which
+  // is YYYY-MM-DD where `inplace`: false, with nothing written, where this
+  // loop does not answer it.
+  const auto answer = [&](auto inplace, std::uint32_t year, std::uint32_t month, std::uint32_t day,
+                          std::size_t size) {
+    constexpr bool digits = decltype(inplace)::value;
+    std::uint32_t week = 0;
+    YearDay yearday{0, 0};
+    if constexpr (ordinal || iso) {
+      if (!GregorianYearDay(year, month, day, reform, yearday, week)) {
+        return false;  // %j goes the long way in the reform's year and before it
+      }
+    } else {
+      const int found = GregorianDay(year, month, day, reform);
+      if (found < 0) {
+        return false;
+      }
+      week = static_cast<std::uint32_t>(found);
     }
-    if (!CommonDate(next, end, reform, date) ||
-        (ordinal && std::int64_t{date.year} <= reform.year)) {
-      break;
+    std::uint32_t isoyear = year;
+    bool edge = false;  // in a week of the years around it, or else in week 53
+    if constexpr (iso) {
+      if (yearday.week - 1 >= 52) {
+        const IsoWeek other = IsoWeekFromDays(DaysFromGregorian(
+            year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day)));
+        if (static_cast<std::uint64_t>(other.year) > 9999) {
+          return false;  // an ISO year of another width than the stamp's
+        }
+        edge = true;
+        isoyear = static_cast<std::uint32_t>(other.year);
+        yearday.week = static_cast<std::uint32_t>(other.week);
+      }
     }
-    const Fields written = Gregorian(uses, date.year, date.month, date.day, date.week);
-    if (iso && static_cast<std::uint64_t>(written.isoyear) > 9999) {
-      break;  // an ISO year of another width than the stamp's
-    }
-    const std::size_t week = date.week;
     std::memcpy(at, stamps.lines[week].data(), width);
     const auto& offsets = stamps.offsets[week];
     // In the order of `stamped`: d m Y F j G V.
     if ((fields & 1U) != 0) {
-      Two(at + offsets[0], written.day);
+      digits ? Copy<2>(at + offsets[0], next + 8) : void(Two(at + offsets[0], day));
     }
     if ((fields & 2U) != 0) {
-      Two(at + offsets[1], written.month);
+      digits ? Copy<2>(at + offsets[1], next + 5) : void(Two(at + offsets[1], month));
     }
     if ((fields & 4U) != 0) {
-      Four(at + offsets[2], date.year);
+      digits ? Copy<4>(at + offsets[2], next) : void(Four(at + offsets[2], year));
     }
     if ((fields & 8U) != 0) {
       char* const field = at + offsets[3];  // 0000-00-00 there
-      Four(field, date.year);
-      Two(field + 5, written.month);
-      Two(field + 8, written.day);
+      if constexpr (digits) {
+        Copy<10>(field, next);
+      } else {
+        Four(field, year);
+        Two(field + 5, month);
+        Two(field + 8, day);
+      }
     }
     if ((fields & 16U) != 0) {
-      Three(at + offsets[4], written.yday);
+      Three(at + offsets[4], yearday.yday);
     }
     if ((fields & 32U) != 0) {
-      Four(at + offsets[5], static_cast<std::uint32_t>(written.isoyear));
+      digits && !edge ? Copy<4>(at + offsets[5], next) : void(Four(at + offsets[5], isoyear));
     }
     if ((fields & 64U) != 0) {
-      Two(at + offsets[6], written.isoweek);
+      Two(at + offsets[6], yearday.week);
     }
     at += stamps.sizes[week];
-    next += date.size;
+    next += size;
     ++lines;
+    return true;
+  };
+  while (limit - at >= static_cast<std::ptrdiff_t>(width)) {
+    std::uint32_t year = 0;
+    std::uint32_t month = 0;
+    std::uint32_t day = 0;
+    bool inplace = false;
+    const std::size_t size = CommonNumbers(next, end, year, month, day, inplace);
+    if (size == 0 || !(inplace ? answer(std::true_type{}, year, month, day, size)
+                               : answer(std::false_type{}, year, month, day, size))) {
+      return Answered{at, lines, static_cast<std::size_t>(next - text.data()), false};
+    }
   }
-  return Answered{at, lines, static_cast<std::size_t>(next - text.data()), full};
+  return Answered{at, lines, static_cast<std::size_t>(next - text.data()), true};
 }
 
 // Stamped, the format's fields chosen.
