@@ -259,9 +259,9 @@ inline bool TenShape(const char* text, std::uint32_t& year, std::uint32_t& month
 // weekday, 0 Sunday .. 6 Saturday, of year-month-day (year 0..9999, month and
 // day 0..99) when it is a real Gregorian day and its year is Gregorian from
 // its 1 January on under `reform`; else false.
-[[gnu::always_inline]] inline bool GregorianYearDay(std::uint32_t year, std::uint32_t month,
-                                                    std::uint32_t day, const Reform& reform,
-                                                    YearDay& yearday, std::uint32_t& week) {
+[[gnu::always_inline]] constexpr bool GregorianYearDay(std::uint32_t year, std::uint32_t month,
+                                                       std::uint32_t day, const Reform& reform,
+                                                       YearDay& yearday, std::uint32_t& week) {
   const std::uint32_t start = yearstarts[year];
   if (day - 1 >= yearmonthdays[start & 1U][month] || std::int64_t{year} <= reform.year) {
     return false;  // day 0 too: day - 1 wraps round

@@ -218,6 +218,45 @@ static_assert(SameWeekdays(0, 199) && SameWeekdays(200, 399));
 static_assert(SameWeekdays(9800, 9999));
 static_assert(GregorianWeekday(2014, 9, 27) == 6 && GregorianWeekday(0, 2, 29) == 2);
 
+// The day of the year, the ISO week and the weekday from the years' table
+// (GregorianYearDay) against calendar.h's day counts on the first and last
+// seven days and the first of each month of the years `first`..`last`: weeks
+// 1..52 are the year's own, week 0 the year's before, 53 its own or week 1
+// of the year after.
+constexpr bool SameYearDays(std::uint32_t first, std::uint32_t last) {
+  for (std::uint32_t year = first; year <= last; ++year) {
+    const std::int64_t january = DaysFromGregorian(year, 1, 1);
+    for (std::int32_t month = 1; month <= 12; ++month) {
+      const std::int32_t length = MonthLength(month, IsGregorianLeap(year));
+      for (std::int32_t day = 1; day <= length; ++day) {
+        if (day != 1 && !(month == 1 && day <= 7) && !(month == 12 && day > length - 7)) {
+          continue;
+        }
+        const std::int64_t days = DaysFromGregorian(year, month, day);
+        const IsoWeek iso = IsoWeekFromDays(days);
+        YearDay found{0, 0};
+        std::uint32_t week = 0;
+        if (!GregorianYearDay(year, static_cast<std::uint32_t>(month),
+                              static_cast<std::uint32_t>(day), gregorian, found, week)) {
+          return false;
+        }
+        const auto want = static_cast<std::uint32_t>(iso.week);
+        const bool isoweek = found.week == 0    ? iso.year + 1 == year
+                             : found.week == 53 ? (iso.year == year && want == 53) ||
+                                                      (iso.year == year + 1 && want == 1)
+                                                : iso.year == year && want == found.week;
+        if (found.yday != days - january + 1 ||
+            week != static_cast<std::uint32_t>(WeekdayOfDays(days)) || !isoweek) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(SameYearDays(0, 3) && SameYearDays(2000, 2199) && SameYearDays(2200, 2399));
+static_assert(SameYearDays(9996, 9999));
+
 static_assert(Fits(Pattern("2014-09-") ^ headshape, headlimits));
 static_assert(Fits(Pattern("9999-99-") ^ headshape, headlimits));
 static_assert(!Fits(Pattern("2014/09-") ^ headshape, headlimits));
