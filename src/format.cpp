@@ -354,7 +354,6 @@ Stamps MakeStamps(const Format& format, const Slots& slots) {
   }
   const std::uint8_t size = *std::max_element(stamps.sizes.begin(), stamps.sizes.end());
   stamps.width = size <= 16 ? 16 : size <= 32 ? 32 : stampsize;
-  stamps.usable = true;
   return stamps;
 }
 
@@ -540,7 +539,7 @@ Answered WriteUsed(char* at, const char* limit, const Format& format, const Slot
 
 Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
                           const Stamps& stamps, std::string_view text, const Reform& reform) {
-  if (!stamps.usable) {
+  if (stamps.width == 0) {
     return WriteUsed(at, limit, format, slots, text, reform);
   }
   switch (stamps.width) {
