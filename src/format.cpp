@@ -511,14 +511,20 @@ Answered StampedUsed(char* at, const char* limit, const Stamps& stamps, std::str
   const bool calendar = (stamps.fields & 15U) != 0;
   const bool ordinal = (stamps.fields & 16U) != 0;
   const bool iso = (stamps.fields & 96U) != 0;
-  using Loop = Answered (*)(char*, const char*, const Stamps&, std::string_view, const Reform&);
-  constexpr std::array<Loop, 8> loops{
-      Stamped<width, false, false, false>, Stamped<width, false, false, true>,
-      Stamped<width, false, true, false>,  Stamped<width, false, true, true>,
-      Stamped<width, true, false, false>,  Stamped<width, true, false, true>,
-      Stamped<width, true, true, false>,   Stamped<width, true, true, true>};
-  return loops[(calendar ? 4U : 0U) | (ordinal ? 2U : 0U) | (iso ? 1U : 0U)](at, limit, stamps,
-                                                                             text, reform);
+  if (calendar) {
+    if (ordinal) {
+      return iso ? Stamped<width, true, true, true>(at, limit, stamps, text, reform)
+                 : Stamped<width, true, true, false>(at, limit, stamps, text, reform);
+    }
+    return iso ? Stamped<width, true, false, true>(at, limit, stamps, text, reform)
+               : Stamped<width, true, false, false>(at, limit, stamps, text, reform);
+  }
+  if (ordinal) {
+    return iso ? Stamped<width, false, true, true>(at, limit, stamps, text, reform)
+               : Stamped<width, false, true, false>(at, limit, stamps, text, reform);
+  }
+  return iso ? Stamped<width, false, false, true>(at, limit, stamps, text, reform)
+             : Stamped<width, false, false, false>(at, limit, stamps, text, reform);
 }
 
 // WriteEach, the format's fields chosen.
