@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -438,53 +437,41 @@ Command ParseCommandLine(std::span<const char* const> args) {
       ended = true;
       continue;
     }
-    // The option's row and its value, if it takes one: in the argument
-    // (--NAME=VALUE, -XVALUE) or else the next one.
-    const Option* option = nullptr;
-    std::optional<std::string_view> value;
-    if (arg[1] == '-') {
-      const std::size_t equals = arg.find('=');
-      const std::string_view name =
-          arg.substr(2, equals == std::string_view::npos ? equals : equals - 2);
-      option = FindLong(name);
-      if (option == nullptr) {
-        return Error("unrecognized option " + Quote(arg));
+    // The option's row, and its value: held in the argument (after '=' in
+    // --NAME=VALUE, after the letter in -XVALUE), or else the next one.
+    const bool named = arg[1] == '-';  // --NAME, not -X
+    const std::size_t equals = named ? arg.find('=') : std::string_view::npos;
+    const std::string_view name =
+        named ? arg.substr(2, equals == std::string_view::npos ? equals : equals - 2)
+              : arg.substr(1, 1);
+    const Option* option = named ? FindLong(name) : FindShort(arg[1]);
+    const bool held = named ? equals != std::string_view::npos : arg.size() > 2;
+    const std::string what = "option '--" + std::string(name) + "'";
+    if (option == nullptr || (!named && held && option->value.empty())) {
+      return Error(named ? "unrecognized option " + Quote(arg)
+                         : "invalid option -- " + Quote(name));
+    }
+    std::string_view value;
+    if (option->value.empty()) {
+      if (held) {
+        return Error(what + " doesn't allow an argument");
       }
-      const std::string what = "option '--" + std::string(name) + "'";
-      if (option->value.empty()) {
-        if (equals != std::string_view::npos) {
-          return Error(what + " doesn't allow an argument");
-        }
-      } else if (equals != std::string_view::npos) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error(what + " requires an argument");
-      }
+    } else if (held) {
+      value = arg.substr(named ? equals + 1 : 2);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
     } else {
-      option = FindShort(arg[1]);
-      if (option == nullptr || (option->value.empty() && arg.size() > 2)) {
-        return Error("invalid option -- " + Quote(arg.substr(1, 1)));
-      }
-      if (option->value.empty()) {
-        // No value.
-      } else if (arg.size() > 2) {
-        value = arg.substr(2);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error("option requires an argument -- '" + std::string(1, arg[1]) + "'");
-      }
+      return Error(named ? what + " requires an argument"
+                         : "option requires an argument -- '" + std::string(name) + "'");
     }
     if (option->asks == Mode::help || option->asks == Mode::version) {
       command.mode = option->asks;
       return command;
     }
-    if (std::string message = Take(*option, value.value_or(""), command); !message.empty()) {
+    if (std::string message = Take(*option, value, command); !message.empty()) {
       return Error(std::move(message));
     }
-    taken.push_back(Given{option, value.value_or("")});
+    taken.push_back(Given{option, value});
   }
   SetInputNames(command.input, *command.language);
   if (std::string message = Settle(taken, command); !message.empty()) {

@@ -109,9 +109,14 @@ TEST(HelpFacts, TheOptionsAreTheTables) {
   ASSERT_NE(help.find(heading), std::string::npos);
   std::istringstream lines(help.substr(help.find(heading) + heading.size()));
   std::set<std::string> helped{"--"};
-  const std::regex names(R"(  ((-.)(, ))?--([a-z-]+)(=([A-Z]+))?( .*)?)");
+  const std::regex row(R"(  ((-.)(, ))?--([a-z-]+)(=([A-Z]+))?( .*)?)");
   for (std::string line; std::getline(lines, line) && !line.empty();) {
-    if (std::smatch match; std::regex_match(line, match, names)) {
+    EXPECT_LE(line.size(), 79U) << line;
+    if (std::smatch match; std::regex_match(line, match, row)) {
+      // The text in the help's column, or two blanks after names that reach it.
+      const auto names = static_cast<std::size_t>(match.position(7));
+      EXPECT_TRUE(match[7].matched) << line;
+      EXPECT_EQ(line.find_first_not_of(' ', names), names < 19 ? 19 : names + 2) << line;
       const std::string value = Lower(match[6]);
       helped.insert(match[2].str() + (match[2].matched && !value.empty() ? " " + value : "") +
                     match[3].str() + "--" + match[4].str() + (value.empty() ? "" : "=" + value));
