@@ -182,14 +182,7 @@ std::string Codes(const Rows& rows, Code code, std::size_t indent) {
 std::string OptionLines() {
   std::string text;
   for (const Option& option : options) {
-    std::string names = "  ";
-    if (option.letter != 0) {
-      names += '-';
-      names += option.letter;
-      names += ", ";
-    }
-    names += "--";
-    names += option.name;
+    std::string names = "  " + Names(option, ", ");
     if (!option.value.empty()) {
       names += '=';
       names += option.value;

@@ -10,6 +10,7 @@
 //                                chooses by the prefix:
 //                                cmake/install-completions.cmake)
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -132,19 +133,6 @@ constexpr std::string_view generated =
     "# tables of options (src/options.h), reforms (src/reforms.h) and languages\n"
     "# (src/names.h): do not edit.\n";
 
-// An option's names as a shell's case pattern: "-f | --file", "--reform".
-std::string Pattern(const Option& option) {
-  std::string pattern;
-  if (option.letter != 0) {
-    pattern += '-';
-    pattern += option.letter;
-    pattern += " | ";
-  }
-  pattern += "--";
-  pattern += option.name;
-  return pattern;
-}
-
 // The words a row's value is completed from: the languages' codes, or its
 // own fixed words.
 std::string ValueWords(const Option& option) {
@@ -154,9 +142,9 @@ std::string ValueWords(const Option& option) {
 // `text` in lower case (ASCII).
 std::string Lower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) {
-    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
+  std::ranges::transform(lower, lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return lower;
 }
 
@@ -189,7 +177,7 @@ void Bash(std::ostream& out) {
     if (option.complete == Complete::none) {
       continue;
     }
-    out << "        " << Pattern(option) << ")\n";
+    out << "        " << Names(option, " | ") << ")\n";
     switch (option.complete) {
       case Complete::reform:
         out << "            local reforms=" << Quoted(Joined(ReformWords()))

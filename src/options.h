@@ -4,14 +4,16 @@
 // The command line's options, a row each: what the parser reads
 // (command_line.cpp), what --help lists, what the shells' completions offer
 // (completions.cpp) and what the manual page's OPTIONS section names (a test
-// checks that). Constant data and constexpr checks of it alone: the
-// completions' generator, a program of its own, reads it too.
+// checks that). All in this header, the rows checked by the compiler: the
+// completions' generator, a program of its own, reads them too.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <numeric>
 #include <span>
+#include <string>
 #include <string_view>
 
 // What the command line asks for.
@@ -32,11 +34,10 @@ static_assert(Mode::grid > Mode::list && Mode::list > Mode::batch && Mode::batch
 
 // The set of `modes`, as bits.
 constexpr std::uint8_t In(std::initializer_list<Mode> modes) {
-  std::uint8_t bits = 0;
-  for (const Mode mode : modes) {
-    bits = static_cast<std::uint8_t>(bits | (1U << static_cast<unsigned>(mode)));
-  }
-  return bits;
+  return std::accumulate(
+      modes.begin(), modes.end(), std::uint8_t{0}, [](std::uint8_t bits, Mode mode) {
+        return static_cast<std::uint8_t>(bits | (1U << static_cast<unsigned>(mode)));
+      });
 }
 
 // What an option sets: the parser's switch over the rows.
@@ -77,18 +78,18 @@ constexpr std::array<std::string_view, 7> weekstarts{"monday", "tuesday",  "wedn
 
 struct Option {
   Key key;
-  std::string_view name = "";                    // the long name, after "--"
-  char letter = 0;                               // the short name, after "-"; 0 for none
-  std::string_view value = "";                   // the value's name; empty when it takes none
-  Complete complete = Complete::none;            // how its value is completed
-  std::span<const std::string_view> words = {};  // the values offered, for Complete::word
-  Mode asks = Mode::dialogue;                    // the mode it asks for (dialogue: none)
-  std::uint8_t modes = 0;                        // the modes it goes with (In)
-  std::string_view summary = "";                 // what it does, in a few words, for the shells
+  std::string_view name{};                    // the long name, after "--"
+  char letter = 0;                            // the short name, after "-"; 0 for none
+  std::string_view value{};                   // the value's name; empty when it takes none
+  Complete complete = Complete::none;         // how its value is completed
+  std::span<const std::string_view> words{};  // the values offered, for Complete::word
+  Mode asks = Mode::dialogue;                 // the mode it asks for (dialogue: none)
+  std::uint8_t modes = 0;                     // the modes it goes with (In)
+  std::string_view summary{};                 // what it does, in a few words, for the shells
   // Its text in --help, beside its names; each line after the first is
   // indented to the text's column there. A line with a mark, @countries or
   // @languages, stands for the lines of the codes of that table.
-  std::string_view help = "";
+  std::string_view help{};
 };
 
 // The modes options that shape or fill a weekday go with.
@@ -227,14 +228,27 @@ constexpr std::size_t helpwidth = 79;
 
 // The row of the long name `name`, or nullptr.
 constexpr const Option* FindLong(std::string_view name) {
-  const auto row = std::ranges::find(options, name, &Option::name);
-  return row == options.end() ? nullptr : &*row;
+  const auto* const row = std::ranges::find(options, name, &Option::name);
+  return row == options.end() ? nullptr : row;
 }
 
 // The row of the short name `letter`, or nullptr (never for 0).
 constexpr const Option* FindShort(char letter) {
-  const auto row = std::ranges::find(options, letter, &Option::letter);
-  return letter == 0 || row == options.end() ? nullptr : &*row;
+  const auto* const row = std::ranges::find(options, letter, &Option::letter);
+  return letter == 0 || row == options.end() ? nullptr : row;
+}
+
+// An option's names: "-x", `between` and "--name", or "--name" alone.
+inline std::string Names(const Option& option, std::string_view between) {
+  std::string names;
+  if (option.letter != 0) {
+    names += '-';
+    names += option.letter;
+    names += between;
+  }
+  names += "--";
+  names += option.name;
+  return names;
 }
 
 // True when the rows hold together: the long names unique and none empty,

@@ -83,12 +83,17 @@ std::string TagText(const std::string& line) {
 TEST(HelpFacts, TheOptionsAreTheTables) {
   std::set<std::string> rows{"--"};
   for (const Option& option : options) {
-    const std::string value = option.value.empty() ? "" : Lower(std::string(option.value));
-    std::string names = "--" + std::string(option.name) + (value.empty() ? "" : "=" + value);
+    const std::string value = Lower(std::string(option.value));
+    std::string names;
     if (option.letter != 0) {
-      names =
-          "-" + std::string(1, option.letter) + (value.empty() ? "" : " " + value) + ", " + names;
+      names += '-';
+      names += option.letter;
+      names += value.empty() ? "" : " " + value;
+      names += ", ";
     }
+    names += "--";
+    names += option.name;
+    names += value.empty() ? "" : "=" + value;
     rows.insert(names);
   }
   const std::string man = ManPage();
