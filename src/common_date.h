@@ -406,6 +406,13 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
       0) {
     return 0;
   }
+  // The line's length from its line feed alone (the first at bytes 5..10
+  // of a line of three numbers), not from the layout: the next line's start
+  // then waits on a few steps.
+  const std::uint64_t feeds = Eight(text + 3) ^ Pattern("\n\n\n\n\n\n\n\n");
+  const std::uint64_t found = (feeds - 0x0101010101010101U) & ~feeds & high;  // lowest: the first
+  const std::size_t size =
+      4 + static_cast<std::size_t>(std::countr_zero(found | std::uint64_t{1} << 63U)) / 8;
   // Each byte of the pairs is ten times its own plus the next: bytes 0 and
   // 2 are the year's two halves.
   const std::uint64_t digits = (low << layout.yearshift) & 0xffffffffU;
@@ -413,9 +420,9 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
   year = static_cast<std::uint32_t>((pairs & 0xffU) * 100 + (pairs >> 16U & 0xffU));
   const std::uint64_t months = low >> layout.monthshift & layout.monthmask;
   month = static_cast<std::uint32_t>((months & 0xffU) * 10 + (months >> 8U));
-  const std::uint64_t days = (Eight(text + layout.size - 3) ^ zeros) & layout.daymask;
+  const std::uint64_t days = (Eight(text + size - 3) ^ zeros) & layout.daymask;
   day = static_cast<std::uint32_t>((days & 0xffU) * 10 + (days >> 8U));
-  return layout.size;
+  return size;
 }
 
 // The numbers of one line of the forms that CommonDates reads, from `next`
