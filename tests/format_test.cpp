@@ -93,6 +93,7 @@ const Asked asked[] = {
     {"%-Y|%_Y|%0Y|%6Y|%_6Y|%-6Y|%^Y|%-C|%_4C|%05C|%C|%-y|%_y|%3y|%-G|%7G|%_g|%-g|%g", true},
     {"%12F|%-F|%_14F|%014F|%^F|%10D|%010D|%-D|%_11D|%#D", true},
     {"%3%|%05%|%-4n|%_3t|%1%|%0n", true},
+    {"%U|%W|%-U|%_3W", true},  // with no other field of the day of the year
 };
 
 // The days asked for: the days around new years (%U %W %g), single-digit
@@ -312,6 +313,15 @@ TEST(Format, CalendarsUnderAReform) {
        "1582-10-15 278 1582-W41-5\n",
        0},
       {{"--reform=1582", "--format=%F %j", "1582-12-31"}, "1582-12-31 355\n", 0},
+      // The new fields of the date too: the Julian 2 September 1752 was a
+      // Wednesday, the 246th day of its year; the weeks count from there.
+      {{"--reform=1752", "--format=%e %B %Y|%D|%U %W|%C %y|%j %a", "1752-09-02"},
+       " 2 September 1752|09/02/52|35 35|17 52|246 Wed\n",
+       0},
+      {{"--reform=1752", "--format=%e %b|%U %W|%-j %a", "1752-09-14"}, "14 Sep|35 35|247 Thu\n", 0},
+      {{"--reform=julian", "--format=%e %B %D|%U %W|%g %G-W%V", "2014-09-27"},
+       "27 September 09/27/14|38 38|14 2014-W41\n",
+       0},
       {{"--reform=1582", "--format=%F %j", "1583-12-31"}, "1583-12-31 365\n", 0},
       // A week date is the same day whatever shows it: 1582-W41-3 is the
       // Gregorian 1582-10-13, Julian 10-03 where that calendar held.
@@ -341,6 +351,33 @@ TEST(Format, CalendarsUnderAReform) {
   });
 }
 
+// The widest widths, in a line longer than the batch's block of answers
+// and in a shorter one: every byte that the line bound allows is written
+// exactly (the sanitizers watch the bound).
+TEST(Format, WidestWidths) {
+  std::string format;
+  std::string line;
+  for (int i = 0; i < 70; ++i) {
+    format += "%1024A|%_1024e|";
+    line += std::string(1024 - 8, ' ') + "Saturday|" + std::string(1022, ' ') + "27|";
+  }
+  const Outcome wide = RunWith({"--format=" + format, "-f", "-"}, "2014-09-27\n2014 9 27\n");
+  EXPECT_EQ(wide.status, 0) << wide.err;
+  EXPECT_TRUE(wide.out == OnStdout(line + "\n" + line + "\n"));
+  const Outcome narrow = RunWith({"--format=%01024B%-1024d", "-f", "-"}, "2014-09-27\n2014-9-7\n");
+  EXPECT_TRUE(narrow.out ==
+              OnStdout(std::string(1015, '0') + "September" + std::string(1022, ' ') + "27\n" +
+                       std::string(1015, '0') + "September" + std::string(1023, ' ') + "7\n"));
+}
+
+// The weeks from Sunday and from Monday count from the 1st of January in
+// force, in the batch as in the one-shot: the reform's year is short.
+TEST(Format, WeeksOfAShortYear) {
+  const Outcome run = RunWith({"--reform=1752", "--format=%U %W", "-f", "-"},
+                              "1752-12-31\n1753-01-01\n1753-12-31\n");
+  EXPECT_EQ(run.out, OnStdout("51 50\n00 01\n52 53\n")) << run.err;
+}
+
 TEST(Format, Errors) {
   const auto error = [](const std::string& message) {
     return "weekday: " + message + "\nTry 'weekday --help' for more information.\n";
@@ -359,7 +396,21 @@ TEST(Format, Errors) {
       {{"--format=%F", "--list-reforms"},
        error("option '--format' does not go with '--list-reforms'")},
       {{"--format"}, error("option '--format' requires an argument")},
+      {{"--format=%-", "2014-09-27"},
+       error("invalid format '%-': an unfinished field '%-' at the end")},
+      {{"--format=%_10O", "2014-09-27"},
+       error("invalid format '%_10O': an unfinished field '%_10O' at the end")},
+      {{"--format=%Od", "2014-09-27"}, error("invalid format '%Od': unknown field '%Od'")},
+      {{"--format=%+5Y", "2014-09-27"}, error("invalid format '%+5Y': unknown field '%+'")},
+      {{"--format=%-5q", "2014-09-27"}, error("invalid format '%-5q': unknown field '%-5q'")},
+      {{"--format=%1025A", "2014-09-27"},
+       error("invalid format '%1025A': a width above 1024 in '%1025A'")},
+      {{"--format=%99999999999999999999999d", "2014-09-27"},
+       error("invalid format '%99999999999999999999999d': a width above 1024 in "
+             "'%99999999999999999999999d'")},
       {{"--format=%F", "2014", "9", "40"},
+       error("invalid date '2014 9 40': not a real day, so it has no date fields")},
+      {{"--format=%_5e", "2014", "9", "40"},
        error("invalid date '2014 9 40': not a real day, so it has no date fields")},
       {{"--reform=1582", "--format=%d", "1582", "10", "10"},
        error("invalid date '1582 10 10': not a real day, so it has no date fields")},
@@ -372,7 +423,8 @@ TEST(Format, Errors) {
   }
   // Only the weekday's fields for an unchecked triple; in the batch, a line
   // that asks for more gets an empty line and a message, and the loop goes on.
-  Expect({{{"--format=%a %u %w %% %A", "2014", "9", "40"}, "Fri 5 5 % Friday\n", 0}});
+  Expect({{{"--format=%a %u %w %% %A", "2014", "9", "40"}, "Fri 5 5 % Friday\n", 0},
+          {{"--format=%^a %-3u|%_3w|%#A", "2014", "9", "40"}, "FRI   5|  5|FRIDAY\n", 0}});
   const Outcome batch = RunWith({"--format=%F", "-f", "-"}, "2014 9 27\n2014 9 40\n2014-9-27\n");
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.out, OnStdout("2014-09-27\n\n2014-09-27\n"));
