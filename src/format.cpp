@@ -13,7 +13,7 @@ namespace {
 
 // The fields that need a real day: all but the weekday's and the literals.
 bool IsDated(char field) {
-  constexpr std::string_view fields = "AauwntT%";
+  constexpr std::string_view fields = "Aauwnt%";
   return fields.find(field) == std::string_view::npos;
 }
 

@@ -192,11 +192,10 @@ class Flagged : public testing::TestWithParam<Language> {};
 // one-shot for a few of them by all the formats at once.
 TEST_P(Flagged, AsTheCLibraryWritesThem) {
   const Language& language = GetParam();
-  const char* name = MainLocale(language.code);
-  ASSERT_NE(name, nullptr) << language.code;
-  locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+  ASSERT_NE(MainLocale(language.code), nullptr) << language.code;
+  locale_t locale = OpenMainLocale(language.code);
   if (locale == nullptr) {
-    GTEST_SKIP() << name << " is not installed here (Debian: locales-all)";
+    GTEST_SKIP() << MainLocale(language.code) << " is not installed here (Debian: locales-all)";
   }
   const std::string lang = "--lang=" + std::string(language.code);
   const std::vector<std::tm> days = AskedDays();

@@ -282,11 +282,10 @@ class Names : public testing::TestWithParam<Language> {};
 
 TEST_P(Names, EveryNameInCapitalsAsTheLocaleWritesThem) {
   const Language& language = GetParam();
-  const char* name = MainLocale(language.code);
-  ASSERT_NE(name, nullptr) << language.code;
-  locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+  ASSERT_NE(MainLocale(language.code), nullptr) << language.code;
+  locale_t locale = OpenMainLocale(language.code);
   if (locale == nullptr) {
-    GTEST_SKIP() << name << " is not installed here (Debian: locales-all)";
+    GTEST_SKIP() << MainLocale(language.code) << " is not installed here (Debian: locales-all)";
   }
   std::string input;
   std::string expected;
