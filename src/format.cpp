@@ -246,7 +246,7 @@ char* Number(char* at, const Spec& spec, std::int64_t value, std::int64_t digits
   const std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   std::array<char, 24> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), magnitude).ptr;
+  char* const end = std::to_chars(text.data(), text.data() + text.size(), magnitude).ptr;
   const auto count = static_cast<std::int64_t>(end - text.data());
   const std::int64_t sign = value < 0 ? 1 : 0;
   const std::int64_t places = pad == '-' ? spec.width : std::max<std::int64_t>(digits, spec.width);

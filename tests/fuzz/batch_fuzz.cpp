@@ -567,8 +567,8 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   // without: each answer the one that the one-shot writes from the reader's
   // day, or an empty line and a message.
   static const Format plainfields = AllFields();
-  static const Format flagged = Flags();
-  const Format& all = input.size() % 2 == 0 ? plainfields : flagged;
+  static const Format withflags = Flags();
+  const Format& all = input.size() % 2 == 0 ? plainfields : withflags;
   const Language& language = languages[input.size() % languages.size()];
   std::string answers;
   std::size_t refused = 0;
