@@ -19,8 +19,9 @@
 //          years -100..-1) and the year in it, 00..99, two digits
 //   %F %D  %Y-%m-%d, %m/%d/%y
 //   %j     the day of the year: three digits
-//   %U %W  the week of the year, two digits: 00 until its first Sunday
-//          (%U) or Monday (%W), then 01 from there on
+//   %U %W  the week of the year, two digits, the weeks from Sunday (%U)
+//          or Monday (%W): 00 before the year's first such day, which
+//          begins week 01
 //   %G %V  the ISO week-numbering year (as %Y) and week: two digits
 //   %g     the ISO year in its century, as %y
 //   %n %t %%  a line feed, a tab, a '%'
