@@ -431,17 +431,30 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
 // from `next` on, as CommonShape reads them).
 [[gnu::always_inline]] inline std::size_t CommonNumbers(const char* next, const char* end,
                                                         std::uint32_t& year, std::uint32_t& month,
-                                                        std::uint32_t& day, bool& iso) {
-  iso = false;
-  if (end - next >= 16) {
-    // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
-    // never in three numbers.
-    if (next[4] == '-') {
-      iso = CommonShape(next, year, month, day);
-      return iso ? 11 : 0;
-    }
-    return WordTriple(next, year, month, day);
+                                                        std::uint32_t& day, bool& iso);
+
+// The same for a line with sixteen bytes or more from `next` on, read in
+// words, none of them beyond those sixteen: the line's length, at most 11.
+[[gnu::always_inline]] inline std::size_t WideNumbers(const char* next, std::uint32_t& year,
+                                                      std::uint32_t& month, std::uint32_t& day,
+                                                      bool& iso) {
+  // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
+  // never in three numbers.
+  if (next[4] == '-') {
+    iso = CommonShape(next, year, month, day);
+    return iso ? 11 : 0;
   }
+  iso = false;
+  return WordTriple(next, year, month, day);
+}
+
+[[gnu::always_inline]] inline std::size_t CommonNumbers(const char* next, const char* end,
+                                                        std::uint32_t& year, std::uint32_t& month,
+                                                        std::uint32_t& day, bool& iso) {
+  if (end - next >= 16) {
+    return WideNumbers(next, year, month, day, iso);
+  }
+  iso = false;
   if (end - next >= 11 && CommonShape(next, year, month, day)) {
     iso = true;
     return 11;
