@@ -10,6 +10,7 @@
 
 #include "date_reader.h"
 #include "quote.h"
+#include "written_date.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ constexpr std::size_t capacity = 65536;
 constexpr std::size_t gathered = 1024;
 static_assert(gathered * slot <= capacity, "the answers to one go fit in the block");
 
+// The most lines the shortcuts let go by unasked after they took none: they
+// miss no more of the commonest lines than that, where those come after a
+// run of others.
+constexpr std::size_t waited = 256;
+
 // What one run of the loop keeps: where it writes, and what it has found.
 struct Run {
   const Reform& reform;
@@ -29,6 +35,7 @@ struct Run {
   std::ostream& err;
   Places places;
   const InputFormats& input;  // with none, the ISO reader and its shortcut
+  WrittenNames names;         // with none, for the written dates' shortcut
   std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
   Stamps stamps;
@@ -46,6 +53,8 @@ struct Run {
   bool inblock = false;                        // the message is being written in the block
   std::string reason{};                        // why the line is not a date
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
+  std::size_t wait = 0;  // how many lines the shortcuts last let go by unasked
+  std::size_t rest = 0;  // how many of them are still to come
 };
 
 // Hands what is gathered to the output, before anything else is written.
@@ -194,7 +203,10 @@ void Line(Run& run, std::string_view line) {
     Empty(run);
     return;
   }
-  const Day day = ReadDay(line, run.input, run.reform, run.reason);
+  Day day;
+  if (!run.input.formats.empty() || !ReadWritten(line, run.names, run.reform, day, run.reason)) {
+    day = ReadDay(line, run.input, run.reform, run.reason);
+  }
   if (day.problem != Problem::none) {
     Empty(run);
     Send(run, Put(Begin(run, line, false, run.reason.size()), run.reason));
@@ -311,6 +323,7 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
           err,
           places,
           input,
+          MakeWrittenNames(*input.language),
           0,
           MakeSlots(language),
           {},
@@ -354,7 +367,8 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       next += skipped;
     }
     while (true) {
-      if (!skipping && run.input.formats.empty()) {  // the ISO reader's shortcuts
+      if (!skipping && run.input.formats.empty() && run.rest == 0) {  // the ISO reader's shortcuts
+        const char* before = next;
         if (run.plain) {
           next = Quick(run, next, end);
         }
@@ -364,6 +378,13 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
         if (!run.plain || end - next < 11 || next[4] != '-') {
           next = QuickLines(run, next, end);
         }
+        // Where they take no line, the lines are of other forms: the next
+        // few go the long way without asking them, twice as many each time
+        // they take none, up to `waited`.
+        run.wait = next != before ? 0 : std::min(std::max<std::size_t>(1, 2 * run.wait), waited);
+        run.rest = end - next >= 11 ? run.wait : 0;  // a part line: no line of any form yet
+      } else if (run.rest > 0) {
+        --run.rest;
       }
       const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
       if (found == nullptr) {

@@ -1,0 +1,400 @@
+#include "written_date.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "words.h"
+
+namespace {
+
+// FoldLetter of every code point below U+0800, the ones a name's bytes hold
+// in one or two bytes.
+constexpr std::array<std::uint16_t, 0x800> folds = [] {
+  std::array<std::uint16_t, 0x800> table{};
+  for (char32_t c = 0; c < table.size(); ++c) {
+    table.at(c) = static_cast<std::uint16_t>(FoldLetter(c));
+  }
+  return table;
+}();
+static_assert(folds['S'] == 's' && folds[0x421] == 0x441 && folds[0x3ac] == 0x3b1);  // С, ά
+
+// One step of the hash of a folded name (FNV-1a), and where a hash goes in
+// the table.
+constexpr std::uint32_t hashstart = 2166136261U;
+constexpr std::uint32_t Mix(std::uint32_t hash, char byte) {
+  return (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+}
+constexpr std::size_t Place(std::uint32_t hash, std::size_t size) {
+  return (hash ^ (hash >> 16U)) & (size - 1);
+}
+static_assert(std::tuple_size_v<decltype(WrittenNames::slots)> % 2 == 0 &&
+              (std::tuple_size_v<decltype(WrittenNames::slots)> &
+               (std::tuple_size_v<decltype(WrittenNames::slots)> - 1)) == 0);
+
+constexpr bool Digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool Blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool AsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The longest word the shortcut folds: longer ones are left to the reader.
+constexpr std::size_t longest = 40;
+static_assert(longest + 2 <= longestword, "a word it folds, Fold folds whole");
+
+// How many ASCII digits stand from `at` on.
+std::size_t Digits(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && Digit(text[end])) {
+    ++end;
+  }
+  return end - at;
+}
+
+// The value of `count` digits from `at` on.
+std::int32_t Value(std::string_view text, std::size_t at, std::size_t count) {
+  std::int32_t value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+// The end of the line, a blank, or (with `comma`) a comma at `at`: what may
+// follow a word that the shortcut reads.
+bool Ends(std::string_view text, std::size_t at, bool comma) {
+  return at == text.size() || Blank(text[at]) || (comma && text[at] == ',');
+}
+
+// What a time gave: nothing the reader would refuse (`good`), its hour's,
+// minute's or second's value where one is out of range (the reader's reason
+// then), or a shape that only the reader can tell of (`left`).
+enum class Clock : std::uint8_t { good, left, hour, minute, second };
+
+// The time at `at` as the reader's ReadClock reads it with ':' between its
+// fields (`basic`: after an ISO date's 'T', two digits for the hour): moves
+// `at` past it and its 'Z' (`zoned`); `value` is the field out of range.
+Clock ReadTime(std::string_view text, std::size_t& at, bool basic, bool& zoned,
+               std::int32_t& value) {
+  const std::size_t lead = Digits(text, at);
+  if (lead < 1 || lead > 2 || (basic && lead != 2)) {
+    return Clock::left;  // hhmm after a 'T', or no time
+  }
+  std::array<std::int32_t, 3> fields{Value(text, at, lead), -1, -1};
+  at += lead;
+  std::size_t count = 1;
+  while (count < 3 && at < text.size() && text[at] == ':') {
+    if (Digits(text, at + 1) != 2) {
+      return Clock::left;
+    }
+    fields.at(count++) = Value(text, at + 1, 2);
+    at += 3;
+  }
+  if (count < 2) {
+    return Clock::left;
+  }
+  if (count == 3 && at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
+      Digit(text[at + 1])) {
+    at += 1 + Digits(text, at + 1);
+  }
+  if (at < text.size() && (Digit(text[at]) || text[at] == ':')) {
+    return Clock::left;
+  }
+  constexpr std::array<std::int32_t, 3> highs{23, 59, 60};
+  constexpr std::array<Clock, 3> names{Clock::hour, Clock::minute, Clock::second};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (fields.at(i) > highs.at(i)) {
+      value = fields.at(i);
+      return names.at(i);
+    }
+  }
+  zoned = at < text.size() && text[at] == 'Z';
+  at += zoned ? 1U : 0U;
+  return Clock::good;
+}
+
+// The offset at `at`, a sign there and a digit after it, as the reader's
+// ReadOffset reads it (+hh, +hhmm, +hh:mm, in range, no digit or ':' after
+// it): moves `at` past it; false when the reader would refuse it.
+bool ReadZone(std::string_view text, std::size_t& at) {
+  ++at;
+  std::size_t count = Digits(text, at);
+  std::int32_t hours = 0;
+  std::int32_t minutes = 0;
+  if (count == 2 && at + 3 < text.size() && text[at + 2] == ':' && Digits(text, at + 3) == 2) {
+    hours = Value(text, at, 2);
+    minutes = Value(text, at + 3, 2);
+    count = 5;
+  } else if (count == 2 || count == 4) {
+    hours = Value(text, at, 2);
+    minutes = count == 4 ? Value(text, at + 2, 2) : 0;
+  } else {
+    return false;
+  }
+  at += count;
+  return hours <= 23 && minutes <= 59 &&
+         !(at < text.size() && (Digit(text[at]) || text[at] == ':'));
+}
+
+// A time out of range, as the reader says it.
+void OutOfRange(Clock clock, std::int32_t value, Day& day, std::string& why) {
+  constexpr std::array<std::string_view, 3> reasons{"no hour ", "no minute ", "no second "};
+  why.assign(reasons.at(static_cast<std::size_t>(clock) - static_cast<std::size_t>(Clock::hour)));
+  why += std::to_string(value);
+  day = Day{Problem::shape};
+}
+
+// The day of `reading`, and the reader's reason where it has a problem.
+bool Settled(const Reading& reading, const Reform& reform, Day& day, std::string& why) {
+  day = Resolve(reading, reform);
+  if (day.problem != Problem::none) {
+    why.clear();
+    AppendExplanation(why, reading, day.problem, reform);
+  }
+  return true;
+}
+
+// YYYY-MM-DD, then 'T' or blanks, a time and a zone.
+bool DateTime(std::string_view text, const Reform& reform, Day& day, std::string& why) {
+  // The reader's ISO word: the run of digits, '-' and 'W' at the start.
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (!Digit(text[i]) && text[i] != '-' && text[i] != 'W') {
+      return false;
+    }
+  }
+  const Reading reading = ReadDate(text.substr(0, 10), false);
+  if (reading.problem == Problem::shape) {
+    return false;
+  }
+  std::size_t at = 10;
+  const bool basic = text[at] == 'T';
+  while (!basic && at < text.size() && Blank(text[at])) {
+    ++at;
+  }
+  at += basic ? 1U : 0U;
+  bool zoned = false;
+  std::int32_t value = 0;
+  const Clock clock = ReadTime(text, at, basic, zoned, value);
+  if (clock == Clock::left) {
+    return false;
+  }
+  if (clock != Clock::good) {
+    OutOfRange(clock, value, day, why);  // the reader stops at the time
+    return true;
+  }
+  while (at < text.size() && Blank(text[at])) {
+    ++at;
+  }
+  if (at < text.size()) {
+    if (zoned || (text[at] != '+' && text[at] != '-') || at + 1 == text.size() ||
+        !Digit(text[at + 1]) || !ReadZone(text, at) || at != text.size()) {
+      return false;
+    }
+  }
+  return Settled(reading, reform, day, why);
+}
+
+// D.M.Y, the year of three to nine digits, perhaps a dot after it.
+bool Dotted(std::string_view text, const Reform& reform, Day& day, std::string& why) {
+  std::size_t at = 0;
+  std::array<std::int32_t, 3> values{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t count = Digits(text, at);
+    if (i < 2 ? count < 1 || count > 2 || at + count == text.size() || text[at + count] != '.'
+              : count < 3 || count > 9) {
+      return false;
+    }
+    values.at(i) = Value(text, at, count);
+    at += count + (i < 2 ? 1 : 0);
+  }
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+  }
+  if (at != text.size()) {
+    return false;
+  }
+  return Settled(Reading{Problem::none, Form::calendar, values[2], values[1], values[0], 0}, reform,
+                 day, why);
+}
+
+// A word of letters from `at` on (not a no-break space), folded as Fold
+// folds it, looked up: moves `at` past it and its dot; null when it is no
+// name of the table.
+const WrittenName* Name(std::string_view text, std::size_t& at, const WrittenNames& names) {
+  std::array<char, longest + 2> folded{};
+  std::size_t size = 0;
+  std::uint32_t hash = hashstart;
+  while (at < text.size()) {
+    const char c = text[at];
+    const auto lead = static_cast<unsigned char>(c);
+    if (AsciiLetter(c)) {
+      folded.at(size) = static_cast<char>(c >= 'a' ? c : c + ('a' - 'A'));
+      hash = Mix(hash, folded.at(size++));
+      ++at;
+    } else if (lead >= 0x80) {
+      const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0U;
+      if (lead == 0xc2 && next == 0xa0) {
+        return nullptr;  // a no-break space: a blank to the reader
+      }
+      if (lead >= 0xc2 && lead <= 0xdf && (next & 0xc0U) == 0x80) {
+        const std::uint16_t small = folds.at((lead & 0x1fU) << 6U | (next & 0x3fU));
+        folded.at(size) = static_cast<char>(0xc0U | (small >> 6U));
+        hash = Mix(hash, folded.at(size++));
+        folded.at(size) = static_cast<char>(0x80U | (small & 0x3fU));
+        hash = Mix(hash, folded.at(size++));
+        at += 2;
+      } else {
+        folded.at(size) = c;
+        hash = Mix(hash, folded.at(size++));
+        ++at;
+      }
+    } else {
+      break;
+    }
+    if (size > longest) {
+      return nullptr;
+    }
+  }
+  if (at < text.size() && text[at] == '.') {
+    ++at;  // an abbreviation's dot, which Fold drops
+  }
+  const std::string_view word(folded.data(), size);
+  for (std::size_t i = Place(hash, names.slots.size());; i = (i + 1) % names.slots.size()) {
+    const WrittenName& slot = names.slots.at(i);
+    if (slot.text.empty()) {
+      return nullptr;
+    }
+    if (slot.hash == hash && slot.text == word) {
+      return &slot;
+    }
+  }
+}
+
+// Words: numbers, names, a time, a zone, blanks and commas.
+bool Named(std::string_view text, const WrittenNames& names, const Reform& reform, Day& day) {
+  std::int32_t weekday = -1;
+  std::int32_t month = 0;
+  std::int32_t date = -1;
+  std::int32_t year = -1;
+  bool timed = false;
+  bool zoned = false;
+  bool word = false;  // the last thing was a word, not a comma (nor nothing)
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char c = text[at];
+    if (Blank(c)) {
+      ++at;
+      continue;
+    }
+    if (c == ',') {
+      if (!word) {
+        return false;  // first, or after a comma
+      }
+      word = false;
+      ++at;
+      continue;
+    }
+    word = true;
+    if (Digit(c)) {
+      const std::size_t count = Digits(text, at);
+      const char next = at + count < text.size() ? text[at + count] : ' ';
+      if (next == ':' && count <= 2) {
+        std::int32_t value = 0;
+        if (timed || ReadTime(text, at, false, zoned, value) != Clock::good ||
+            !(Ends(text, at, false) || text[at] == '+' || text[at] == '-')) {
+          return false;
+        }
+        timed = true;
+        continue;
+      }
+      if (count > 9) {
+        return false;
+      }
+      const std::int32_t value = Value(text, at, count);
+      at += count;
+      at += at < text.size() && text[at] == '.' ? 1U : 0U;
+      std::int32_t& slot = count <= 2 ? date : year;
+      if (!Ends(text, at, true) || slot >= 0) {
+        return false;  // a date's or a time's shape, an ordinal, a number twice
+      }
+      slot = value;
+      continue;
+    }
+    if (c == '+' || c == '-') {
+      if (!timed || zoned || at + 1 == text.size() || !Digit(text[at + 1]) || !ReadZone(text, at) ||
+          !Ends(text, at, false)) {
+        return false;
+      }
+      zoned = true;
+      continue;
+    }
+    if (!AsciiLetter(c) && static_cast<unsigned char>(c) < 0x80) {
+      return false;
+    }
+    const WrittenName* name = Name(text, at, names);
+    if (name == nullptr || !Ends(text, at, true) || (name->weekday >= 0 && name->month > 0)) {
+      return false;
+    }
+    if (name->weekday >= 0) {
+      if (weekday >= 0) {
+        return false;
+      }
+      weekday = name->weekday;
+    } else {
+      if (month > 0) {
+        return false;
+      }
+      month = name->month;
+    }
+  }
+  if (month == 0 || date < 0 || year < 0) {
+    return false;
+  }
+  day = Resolve(Reading{Problem::none, Form::calendar, year, month, date, 0}, reform);
+  return day.problem == Problem::none && (weekday < 0 || weekday == day.week);
+}
+
+}  // namespace
+
+WrittenNames MakeWrittenNames(const Language& language) {
+  WrittenNames names;
+  names.timedot = KeysOf(language).timedot;
+  const auto add = [&names, &language](std::string_view text) {
+    const Meaning meaning = Classify(text, language);
+    if (meaning.kind != WordKind::name || text.size() > longest) {
+      return;
+    }
+    std::uint32_t hash = hashstart;
+    for (const char c : text) {
+      hash = Mix(hash, c);
+    }
+    for (std::size_t i = Place(hash, names.slots.size());; i = (i + 1) % names.slots.size()) {
+      WrittenName& slot = names.slots.at(i);
+      if (slot.text == text) {
+        return;
+      }
+      if (slot.text.empty()) {
+        slot = WrittenName{text, hash, static_cast<std::int8_t>(meaning.weekday),
+                           static_cast<std::int8_t>(meaning.month)};
+        return;
+      }
+    }
+  };
+  for (const Language* keys : {&English(), &language}) {
+    for (const NameKey& key : KeysOf(*keys).keys) {
+      add(key.text);
+    }
+  }
+  add("sept");
+  return names;
+}
+
+bool ReadWritten(std::string_view text, const WrittenNames& names, const Reform& reform, Day& day,
+                 std::string& why) {
+  if (text.size() > 10 && Digit(text[0]) && text[4] == '-' &&
+      (text[10] == 'T' || Blank(text[10]))) {
+    return DateTime(text, reform, day, why);
+  }
+  if (text.size() > 2 && Digit(text[0]) && (text[1] == '.' || text[2] == '.') && !names.timedot &&
+      Dotted(text, reform, day, why)) {
+    return true;
+  }
+  return Named(text, names, reform, day);
+}
