@@ -203,9 +203,35 @@ void Line(Run& run, std::string_view line) {
     Empty(run);
     return;
   }
-  Day day;
-  if (!run.input.formats.empty() || !ReadWritten(line, run.names, run.reform, day, run.reason)) {
-    day = ReadDay(line, run.input, run.reform, run.reason);
+  WrittenDay read;
+  Written written = Written::left;
+  if (run.input.formats.empty()) {
+    written = ReadWritten(line, run.names, run.reform, read, run.reason);
+  } else if (ReadPlainDay(line, run.input, run.reform, read.date)) {
+    written = Written::date;
+  }
+  const QuickDate& date = read.date;
+  Day& day = read.day;
+  switch (written) {
+    case Written::date:
+      // GregorianFields knows %j where the year began in the Gregorian calendar.
+      if (!run.format.ordinal || std::int64_t{date.year} > run.reform.year) {
+        Answer(run, GregorianFields(run.format, date.year, date.month, date.day, date.week));
+        return;
+      }
+      day = Resolve(Reading{Problem::none, Form::calendar, date.year, date.month, date.day, 0},
+                    run.reform);
+      break;
+    case Written::explained:
+      Empty(run);
+      Send(run, WriteExplanation(Begin(run, line, false, explanationbound), read.reading,
+                                 day.problem, run.reform));
+      return;
+    case Written::left:
+      day = ReadDay(line, run.input, run.reform, run.reason);
+      break;
+    case Written::day:
+      break;
   }
   if (day.problem != Problem::none) {
     Empty(run);

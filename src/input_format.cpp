@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common_date.h"
 #include "quote.h"
 #include "text_reader.h"
 #include "words.h"
@@ -277,11 +278,18 @@ bool ReadField(std::string_view text, std::size_t& at, const InputPiece& piece,
       wanted = "a weekday name";
       break;
     case Kind::ampm: {
-      if (at + 2 <= text.size()) {
-        std::array<char, 2> folded{};
-        FoldName(text.substr(at, 2), folded.data());
-        found = (folded[0] == 'a' || folded[0] == 'p') && folded[1] == 'm';
-        at += found ? 2 : 0;
+      // English's halves of the day, and the language's as its locale names
+      // them (Greek πμ and μμ, Albanian PD and MD), folded.
+      const auto& own = KeysOf(*formats.language).meridiems;
+      for (const std::string_view half :
+           {std::string_view("am"), std::string_view("pm"), own[0], own[1]}) {
+        std::array<char, longestname> folded{};
+        if (found || half.empty() || half.size() > text.size() - at) {
+          continue;
+        }
+        FoldName(text.substr(at, half.size()), folded.data());
+        found = std::string_view(folded.data(), half.size()) == half;
+        at += found ? half.size() : 0;
       }
       wanted = "AM or PM";
       break;
@@ -682,6 +690,17 @@ std::string CompileInputFormat(std::string_view text, InputFormat& format) {
     }
     piece.nodot = next != nullptr && next->field == 0 && compiled.literals[next->start] == '.';
   }
+  // Plain: the three numbers once each, and no other field.
+  const auto count = [&compiled](std::string_view letters) {
+    return std::ranges::count_if(compiled.pieces, [letters](const InputPiece& piece) {
+      return piece.field != 0 && letters.find(piece.field) != std::string_view::npos;
+    });
+  };
+  compiled.plain = count("Y") == 1 && count("m") == 1 && count("de") == 1 &&
+                   std::ranges::all_of(compiled.pieces, [](const InputPiece& piece) {
+                     return std::string_view("Ymde ").find(piece.field) != std::string_view::npos ||
+                            piece.field == 0;
+                   });
   if (!NamesADay(mask)) {
     return quoted +
            "it names no day (a year with a month and a day, with a day of the year or with a "
@@ -689,6 +708,61 @@ std::string CompileInputFormat(std::string_view text, InputFormat& format) {
   }
   format = std::move(compiled);
   return {};
+}
+
+bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
+                  QuickDate& date) {
+  if (formats.formats.empty() || !formats.formats[0].plain) {
+    return false;
+  }
+  const InputFormat& format = formats.formats[0];
+  std::array<std::int64_t, 3> values{};  // year, month, day
+  const char* next = text.data();
+  const char* end = text.data() + text.size();
+  for (const InputPiece& piece : format.pieces) {
+    if (piece.field == ' ' || piece.padded) {
+      while (next < end && IsBlank(*next)) {
+        ++next;
+      }
+    }
+    if (piece.field == 0) {
+      if (static_cast<std::size_t>(end - next) < piece.size ||
+          std::memcmp(next, format.literals.data() + piece.start, piece.size) != 0) {
+        return false;
+      }
+      next += piece.size;
+    } else if (piece.field != ' ') {
+      // As ReadNumber reads it, but no sign (ReadDay reads one) and at most
+      // nine digits (ReadDay reads more).
+      const char* start = next;
+      const char* last = piece.most == 0 || piece.most > 9
+                             ? start + std::min<std::ptrdiff_t>(end - start, 10)
+                             : start + std::min<std::ptrdiff_t>(
+                                           end - start, static_cast<std::ptrdiff_t>(piece.most));
+      std::int64_t value = 0;
+      while (next < last && IsDigit(*next)) {
+        value = value * 10 + (*next++ - '0');
+      }
+      if (next == start || next - start > 9) {
+        return false;
+      }
+      values.at(piece.field == 'Y' ? 0 : piece.field == 'm' ? 1 : 2) = value;
+    }
+  }
+  const std::size_t at = static_cast<std::size_t>(next - text.data());
+  const auto [year, month, day] = values;
+  if (at != text.size() || year < 0 || year > 9999 || month < 1 || month > 12 || day < 0 ||
+      day > 99) {
+    return false;
+  }
+  const int week = GregorianDay(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                                static_cast<std::uint32_t>(day), reform);
+  if (week < 0) {
+    return false;
+  }
+  date = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                   static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week), 0};
+  return true;
 }
 
 void SetInputNames(InputFormats& formats, const Language& language) {

@@ -17,7 +17,8 @@
 //              0..6 from Sunday
 //   %V %U %W   the ISO week, the week from Sunday, from Monday (as strftime)
 //   %F %D      %Y-%m-%d, %m/%d/%y
-//   %H %I %M %S %p %z %Z %T %R  a time and a zone, checked and passed over
+//   %H %I %M %S %p %z %Z %T %R  a time and a zone, checked and passed over;
+//              %p English's AM or PM, or the language's (its locale's am_pm)
 //   %n %t ' '  a run of blanks, none or more; %% a '%'
 //
 // Flags (- _ 0 ^ #), a width and E or O may come between '%' and the letter,
@@ -50,6 +51,7 @@ struct InputFormat {
   std::string text;      // as given, for messages
   std::string literals;  // the literal runs' bytes
   std::vector<InputPiece> pieces;
+  bool plain = false;  // literal runs, blanks, and %Y, %m and %d (or %e) once each: nothing else
 };
 
 // A name as it is looked for: folded (FoldName), and what it names (a
@@ -93,5 +95,13 @@ void SetInputNames(InputFormats& formats, const Language& language);
 // that came furthest).
 Day ReadDay(std::string_view text, const InputFormats& formats, const Reform& reform,
             std::string& why);
+
+// A shortcut through ReadDay for the commonest formats: where the first of
+// `formats` is plain and reads `text` whole as a real Gregorian day of the
+// years 0..9999 that GregorianDay (common_date.h) takes, that day's date and
+// weekday go to `date` (its size unset) and it returns true; false leaves the
+// text to ReadDay, which gives the same day where this gives one.
+bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
+                  QuickDate& date);
 
 #endif

@@ -1,8 +1,10 @@
 #include "written_date.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "common_date.h"
 #include "words.h"
 
 namespace {
@@ -18,15 +20,19 @@ constexpr std::array<std::uint16_t, 0x800> folds = [] {
 }();
 static_assert(folds['S'] == 's' && folds[0x421] == 0x441 && folds[0x3ac] == 0x3b1);  // С, ά
 
-// One step of the hash of a folded name (FNV-1a), and where a hash goes in
-// the table.
-constexpr std::uint32_t hashstart = 2166136261U;
-constexpr std::uint32_t Mix(std::uint32_t hash, char byte) {
-  return (hash ^ static_cast<unsigned char>(byte)) * 16777619U;
+// The hash of a folded name of `size` bytes held in `folded`, zeros after
+// it: of its first sixteen bytes and its size, in a few multiplications
+// (the names differ by then, or share a slot and are told apart by their
+// bytes), and where a hash goes in a table of `slots` slots.
+std::uint32_t Hash(const std::array<char, longestword>& folded, std::size_t size) {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+  std::memcpy(&first, folded.data(), sizeof first);
+  std::memcpy(&second, folded.data() + sizeof first, sizeof second);
+  const std::uint64_t mixed = (first * 0x9e3779b97f4a7c15U) ^ (second * 0xc2b2ae3d27d4eb4fU) ^ size;
+  return static_cast<std::uint32_t>((mixed * 0x165667b19e3779f9U) >> 32U);
 }
-constexpr std::size_t Place(std::uint32_t hash, std::size_t size) {
-  return (hash ^ (hash >> 16U)) & (size - 1);
-}
+constexpr std::size_t Place(std::uint32_t hash, std::size_t slots) { return hash & (slots - 1); }
 static_assert(std::tuple_size_v<decltype(WrittenNames::slots)> % 2 == 0 &&
               (std::tuple_size_v<decltype(WrittenNames::slots)> &
                (std::tuple_size_v<decltype(WrittenNames::slots)> - 1)) == 0);
@@ -55,6 +61,20 @@ std::int32_t Value(std::string_view text, std::size_t at, std::size_t count) {
     value = value * 10 + (text[i] - '0');
   }
   return value;
+}
+
+// How many ASCII digits stand from `at` on, and their value (modulo 2^32:
+// right for nine digits and fewer).
+std::size_t Scan(std::string_view text, std::size_t at, std::uint32_t& value) {
+  const char* start = text.data() + at;
+  const char* next = start;
+  const char* end = text.data() + text.size();
+  value = 0;
+  while (next < end && static_cast<unsigned char>(*next - '0') < 10) {
+    value = value * 10 + static_cast<unsigned char>(*next - '0');
+    ++next;
+  }
+  return static_cast<std::size_t>(next - start);
 }
 
 // The end of the line, a blank, or (with `comma`) a comma at `at`: what may
@@ -141,27 +161,41 @@ void OutOfRange(Clock clock, std::int32_t value, Day& day, std::string& why) {
   day = Day{Problem::shape};
 }
 
-// The day of `reading`, and the reader's reason where it has a problem.
-bool Settled(const Reading& reading, const Reform& reform, Day& day, std::string& why) {
-  day = Resolve(reading, reform);
-  if (day.problem != Problem::none) {
-    why.clear();
-    AppendExplanation(why, reading, day.problem, reform);
+// The day of `reading`, which explains its problem where it has one.
+Written Settled(const Reading& reading, const Reform& reform, WrittenDay& read) {
+  read.day = Resolve(reading, reform);
+  read.reading = reading;
+  return read.day.problem != Problem::none ? Written::explained : Written::day;
+}
+
+// The Gregorian date year-month-day (month 1..12, day 0..99) into `date`
+// where GregorianDay takes it and its weekday is `weekday` (-1: any).
+// Written::date then, else Written::left.
+Written Gregorian(std::uint32_t year, std::uint32_t month, std::uint32_t day, std::int32_t weekday,
+                  const Reform& reform, QuickDate& date) {
+  const int week = year <= 9999 ? GregorianDay(year, month, day, reform) : -1;
+  if (week < 0 || (weekday >= 0 && weekday != week)) {
+    return Written::left;
   }
-  return true;
+  date = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                   static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week), 0};
+  return Written::date;
 }
 
 // YYYY-MM-DD, then 'T' or blanks, a time and a zone.
-bool DateTime(std::string_view text, const Reform& reform, Day& day, std::string& why) {
+Written DateTime(std::string_view text, const Reform& reform, WrittenDay& read, std::string& why) {
   // The reader's ISO word: the run of digits, '-' and 'W' at the start.
   for (std::size_t i = 0; i < 10; ++i) {
     if (!Digit(text[i]) && text[i] != '-' && text[i] != 'W') {
-      return false;
+      return Written::left;
     }
   }
-  const Reading reading = ReadDate(text.substr(0, 10), false);
-  if (reading.problem == Problem::shape) {
-    return false;
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t dayofmonth = 0;
+  const bool ten = TenShape(text.data(), year, month, dayofmonth);
+  if (!ten && ReadDate(text.substr(0, 10), false).problem == Problem::shape) {
+    return Written::left;
   }
   std::size_t at = 10;
   const bool basic = text[at] == 'T';
@@ -173,11 +207,11 @@ bool DateTime(std::string_view text, const Reform& reform, Day& day, std::string
   std::int32_t value = 0;
   const Clock clock = ReadTime(text, at, basic, zoned, value);
   if (clock == Clock::left) {
-    return false;
+    return Written::left;
   }
   if (clock != Clock::good) {
-    OutOfRange(clock, value, day, why);  // the reader stops at the time
-    return true;
+    OutOfRange(clock, value, read.day, why);  // the reader stops at the time
+    return Written::day;
   }
   while (at < text.size() && Blank(text[at])) {
     ++at;
@@ -185,21 +219,25 @@ bool DateTime(std::string_view text, const Reform& reform, Day& day, std::string
   if (at < text.size()) {
     if (zoned || (text[at] != '+' && text[at] != '-') || at + 1 == text.size() ||
         !Digit(text[at + 1]) || !ReadZone(text, at) || at != text.size()) {
-      return false;
+      return Written::left;
     }
   }
-  return Settled(reading, reform, day, why);
+  if (ten && month >= 1 && month <= 12 &&
+      Gregorian(year, month, dayofmonth, -1, reform, read.date) == Written::date) {
+    return Written::date;
+  }
+  return Settled(ReadDate(text.substr(0, 10), false), reform, read);
 }
 
 // D.M.Y, the year of three to nine digits, perhaps a dot after it.
-bool Dotted(std::string_view text, const Reform& reform, Day& day, std::string& why) {
+Written Dotted(std::string_view text, const Reform& reform, WrittenDay& read) {
   std::size_t at = 0;
   std::array<std::int32_t, 3> values{};
   for (std::size_t i = 0; i < 3; ++i) {
     const std::size_t count = Digits(text, at);
     if (i < 2 ? count < 1 || count > 2 || at + count == text.size() || text[at + count] != '.'
               : count < 3 || count > 9) {
-      return false;
+      return Written::left;
     }
     values.at(i) = Value(text, at, count);
     at += count + (i < 2 ? 1 : 0);
@@ -208,56 +246,60 @@ bool Dotted(std::string_view text, const Reform& reform, Day& day, std::string& 
     ++at;
   }
   if (at != text.size()) {
-    return false;
+    return Written::left;
   }
-  return Settled(Reading{Problem::none, Form::calendar, values[2], values[1], values[0], 0}, reform,
-                 day, why);
+  const auto [dayofmonth, month, year] = values;
+  if (month >= 1 && month <= 12 &&
+      Gregorian(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                static_cast<std::uint32_t>(dayofmonth), -1, reform, read.date) == Written::date) {
+    return Written::date;
+  }
+  return Settled(Reading{Problem::none, Form::calendar, year, month, dayofmonth, 0}, reform, read);
 }
 
 // A word of letters from `at` on (not a no-break space), folded as Fold
 // folds it, looked up: moves `at` past it and its dot; null when it is no
 // name of the table.
 const WrittenName* Name(std::string_view text, std::size_t& at, const WrittenNames& names) {
-  std::array<char, longest + 2> folded{};
+  std::array<char, longestword> folded{};
   std::size_t size = 0;
-  std::uint32_t hash = hashstart;
-  while (at < text.size()) {
-    const char c = text[at];
-    const auto lead = static_cast<unsigned char>(c);
-    if (AsciiLetter(c)) {
-      folded.at(size) = static_cast<char>(c >= 'a' ? c : c + ('a' - 'A'));
-      hash = Mix(hash, folded.at(size++));
-      ++at;
-    } else if (lead >= 0x80) {
-      const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0U;
-      if (lead == 0xc2 && next == 0xa0) {
-        return nullptr;  // a no-break space: a blank to the reader
-      }
-      if (lead >= 0xc2 && lead <= 0xdf && (next & 0xc0U) == 0x80) {
-        const std::uint16_t small = folds.at((lead & 0x1fU) << 6U | (next & 0x3fU));
-        folded.at(size) = static_cast<char>(0xc0U | (small >> 6U));
-        hash = Mix(hash, folded.at(size++));
-        folded.at(size) = static_cast<char>(0x80U | (small & 0x3fU));
-        hash = Mix(hash, folded.at(size++));
-        at += 2;
-      } else {
-        folded.at(size) = c;
-        hash = Mix(hash, folded.at(size++));
-        ++at;
-      }
-    } else {
+  const char* next = text.data() + at;
+  const char* end = text.data() + text.size();
+  while (next < end && size <= longest) {
+    const auto lead = static_cast<unsigned char>(*next);
+    if (static_cast<unsigned char>((lead | 0x20U) - 'a') < 26) {
+      folded[size++] = static_cast<char>(lead | 0x20U);  // a small ASCII letter
+      ++next;
+      continue;
+    }
+    if (lead < 0x80) {
       break;
     }
-    if (size > longest) {
-      return nullptr;
+    const auto second = next + 1 < end ? static_cast<unsigned char>(next[1]) : 0U;
+    if (lead >= 0xc2 && lead <= 0xdf && (second & 0xc0U) == 0x80) {
+      if (lead == 0xc2 && second == 0xa0) {
+        return nullptr;  // a no-break space: a blank to the reader
+      }
+      const std::uint16_t small = folds[(lead & 0x1fU) << 6U | (second & 0x3fU)];
+      folded[size++] = static_cast<char>(0xc0U | (small >> 6U));
+      folded[size++] = static_cast<char>(0x80U | (small & 0x3fU));
+      next += 2;
+    } else {
+      folded[size++] = static_cast<char>(lead);
+      ++next;
     }
   }
-  if (at < text.size() && text[at] == '.') {
-    ++at;  // an abbreviation's dot, which Fold drops
+  if (size > longest) {
+    return nullptr;
   }
+  if (next < end && *next == '.') {
+    ++next;  // an abbreviation's dot, which Fold drops
+  }
+  at = static_cast<std::size_t>(next - text.data());
   const std::string_view word(folded.data(), size);
+  const std::uint32_t hash = Hash(folded, size);
   for (std::size_t i = Place(hash, names.slots.size());; i = (i + 1) % names.slots.size()) {
-    const WrittenName& slot = names.slots.at(i);
+    const WrittenName& slot = names.slots[i];
     if (slot.text.empty()) {
       return nullptr;
     }
@@ -268,7 +310,8 @@ const WrittenName* Name(std::string_view text, std::size_t& at, const WrittenNam
 }
 
 // Words: numbers, names, a time, a zone, blanks and commas.
-bool Named(std::string_view text, const WrittenNames& names, const Reform& reform, Day& day) {
+Written Named(std::string_view text, const WrittenNames& names, const Reform& reform,
+              WrittenDay& read) {
   std::int32_t weekday = -1;
   std::int32_t month = 0;
   std::int32_t date = -1;
@@ -285,7 +328,7 @@ bool Named(std::string_view text, const WrittenNames& names, const Reform& refor
     }
     if (c == ',') {
       if (!word) {
-        return false;  // first, or after a comma
+        return Written::left;  // first, or after a comma
       }
       word = false;
       ++at;
@@ -293,62 +336,68 @@ bool Named(std::string_view text, const WrittenNames& names, const Reform& refor
     }
     word = true;
     if (Digit(c)) {
-      const std::size_t count = Digits(text, at);
+      std::uint32_t value = 0;
+      const std::size_t count = Scan(text, at, value);
       const char next = at + count < text.size() ? text[at + count] : ' ';
       if (next == ':' && count <= 2) {
-        std::int32_t value = 0;
-        if (timed || ReadTime(text, at, false, zoned, value) != Clock::good ||
+        std::int32_t out = 0;
+        if (timed || ReadTime(text, at, false, zoned, out) != Clock::good ||
             !(Ends(text, at, false) || text[at] == '+' || text[at] == '-')) {
-          return false;
+          return Written::left;
         }
         timed = true;
         continue;
       }
       if (count > 9) {
-        return false;
+        return Written::left;
       }
-      const std::int32_t value = Value(text, at, count);
       at += count;
       at += at < text.size() && text[at] == '.' ? 1U : 0U;
       std::int32_t& slot = count <= 2 ? date : year;
       if (!Ends(text, at, true) || slot >= 0) {
-        return false;  // a date's or a time's shape, an ordinal, a number twice
+        return Written::left;  // a date's or a time's shape, an ordinal, a number twice
       }
-      slot = value;
+      slot = static_cast<std::int32_t>(value);
       continue;
     }
     if (c == '+' || c == '-') {
       if (!timed || zoned || at + 1 == text.size() || !Digit(text[at + 1]) || !ReadZone(text, at) ||
           !Ends(text, at, false)) {
-        return false;
+        return Written::left;
       }
       zoned = true;
       continue;
     }
     if (!AsciiLetter(c) && static_cast<unsigned char>(c) < 0x80) {
-      return false;
+      return Written::left;
     }
     const WrittenName* name = Name(text, at, names);
     if (name == nullptr || !Ends(text, at, true) || (name->weekday >= 0 && name->month > 0)) {
-      return false;
+      return Written::left;
     }
     if (name->weekday >= 0) {
       if (weekday >= 0) {
-        return false;
+        return Written::left;
       }
       weekday = name->weekday;
     } else {
       if (month > 0) {
-        return false;
+        return Written::left;
       }
       month = name->month;
     }
   }
   if (month == 0 || date < 0 || year < 0) {
-    return false;
+    return Written::left;
   }
-  day = Resolve(Reading{Problem::none, Form::calendar, year, month, date, 0}, reform);
-  return day.problem == Problem::none && (weekday < 0 || weekday == day.week);
+  if (Gregorian(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                static_cast<std::uint32_t>(date), weekday, reform, read.date) == Written::date) {
+    return Written::date;
+  }
+  read.day = Resolve(Reading{Problem::none, Form::calendar, year, month, date, 0}, reform);
+  return read.day.problem == Problem::none && (weekday < 0 || weekday == read.day.week)
+             ? Written::day
+             : Written::left;
 }
 
 }  // namespace
@@ -361,10 +410,9 @@ WrittenNames MakeWrittenNames(const Language& language) {
     if (meaning.kind != WordKind::name || text.size() > longest) {
       return;
     }
-    std::uint32_t hash = hashstart;
-    for (const char c : text) {
-      hash = Mix(hash, c);
-    }
+    std::array<char, longestword> folded{};
+    std::copy(text.begin(), text.end(), folded.begin());
+    const std::uint32_t hash = Hash(folded, text.size());
     for (std::size_t i = Place(hash, names.slots.size());; i = (i + 1) % names.slots.size()) {
       WrittenName& slot = names.slots.at(i);
       if (slot.text == text) {
@@ -386,15 +434,29 @@ WrittenNames MakeWrittenNames(const Language& language) {
   return names;
 }
 
-bool ReadWritten(std::string_view text, const WrittenNames& names, const Reform& reform, Day& day,
-                 std::string& why) {
+Written ReadWritten(std::string_view text, const WrittenNames& names, const Reform& reform,
+                    WrittenDay& read, std::string& why) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  if (text.size() == 10 && TenShape(text.data(), year, month, day)) {
+    // YYYY-MM-DD as ReadDay reads it: a good one, or one it explains.
+    if (month >= 1 && month <= 12 &&
+        Gregorian(year, month, day, -1, reform, read.date) == Written::date) {
+      return Written::date;
+    }
+    const auto value = [](std::uint32_t field) { return static_cast<std::int32_t>(field); };
+    return Settled(Reading{Problem::none, Form::calendar, value(year), value(month), value(day), 0},
+                   reform, read);
+  }
   if (text.size() > 10 && Digit(text[0]) && text[4] == '-' &&
       (text[10] == 'T' || Blank(text[10]))) {
-    return DateTime(text, reform, day, why);
+    return DateTime(text, reform, read, why);
   }
-  if (text.size() > 2 && Digit(text[0]) && (text[1] == '.' || text[2] == '.') && !names.timedot &&
-      Dotted(text, reform, day, why)) {
-    return true;
+  if (text.size() > 2 && Digit(text[0]) && (text[1] == '.' || text[2] == '.') && !names.timedot) {
+    if (const Written written = Dotted(text, reform, read); written != Written::left) {
+      return written;
+    }
   }
-  return Named(text, names, reform, day);
+  return Named(text, names, reform, read);
 }

@@ -44,11 +44,29 @@ struct WrittenNames {
 // The table of `language`'s names and English's.
 WrittenNames MakeWrittenNames(const Language& language);
 
-// Reads `text` (no blanks around it, not empty) under `reform`, as the reader of
-// written dates does with the names of `names`: false when it leaves the
-// line to that reader; else `day` is its day, and where that has a problem
-// `why` says what the reader says of it.
-bool ReadWritten(std::string_view text, const WrittenNames& names, const Reform& reform, Day& day,
-                 std::string& why);
+// What ReadWritten made of a line.
+enum class Written : std::uint8_t {
+  left,       // nothing: the line is the reader's
+  date,       // a real Gregorian day of the years 0..9999, as CommonDates gives it
+  day,        // any other day, or a problem and the reader's reason for it
+  explained,  // a day with a problem that the reader explains by a reading (Explain)
+};
+
+// What it read of a line: one of these, as `Written` says.
+struct WrittenDay {
+  QuickDate date{};  // its `size` unset
+  Day day;
+  Reading reading;
+};
+
+// Reads `text` (no blanks around it, not empty) under `reform`, as the
+// reader of written dates does with the names of `names` (and as ReadDay
+// does with no input formats). Where the day is one that GregorianDay
+// (common_date.h) takes, it goes to `read.date` (its fields and weekday);
+// else to `read.day`, and where that has a problem either `why` says what
+// the reader says of it, or `read.reading` is the reading that the reader
+// explains.
+Written ReadWritten(std::string_view text, const WrittenNames& names, const Reform& reform,
+                    WrittenDay& read, std::string& why);
 
 #endif
