@@ -1,6 +1,7 @@
 #include "written_date.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -265,6 +266,26 @@ const WrittenName* Name(std::string_view text, std::size_t& at, const WrittenNam
   std::size_t size = 0;
   const char* next = text.data() + at;
   const char* end = text.data() + text.size();
+  // ASCII letters eight bytes at a time, while eight are there.
+  while (end - next >= 8 && size + 8 <= longest) {
+    const std::uint64_t bytes = Eight(next);
+    const std::uint64_t small = bytes | Pattern("        ");  // each letter small
+    const std::uint64_t low = small & ~Pattern("\x80\x80\x80\x80\x80\x80\x80\x80");
+    const std::uint64_t high = Pattern("\x80\x80\x80\x80\x80\x80\x80\x80");
+    // A byte of 'a'..'z' (no carry: every byte of `low` is below 0x80).
+    const std::uint64_t letters = ~bytes & (low + Pattern("\x1f\x1f\x1f\x1f\x1f\x1f\x1f\x1f")) &
+                                  ~(low + Pattern("\x05\x05\x05\x05\x05\x05\x05\x05")) & high;
+    const auto count = static_cast<std::size_t>(std::countr_zero(~letters & high)) / 8;
+    const std::uint64_t kept = count == 8 ? small : small & ((std::uint64_t{1} << (8 * count)) - 1);
+    for (std::size_t i = 0; i < 8; ++i) {
+      folded[size + i] = static_cast<char>(kept >> (8 * i) & 0xffU);
+    }
+    size += count;
+    next += count;
+    if (count < 8) {
+      break;
+    }
+  }
   while (next < end && size <= longest) {
     const auto lead = static_cast<unsigned char>(*next);
     if (static_cast<unsigned char>((lead | 0x20U) - 'a') < 26) {
