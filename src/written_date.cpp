@@ -94,28 +94,33 @@ enum class Clock : std::uint8_t { good, left, hour, minute, second };
 // `at` past it and its 'Z' (`zoned`); `value` is the field out of range.
 Clock ReadTime(std::string_view text, std::size_t& at, bool basic, bool& zoned,
                std::int32_t& value) {
-  const std::size_t lead = Digits(text, at);
-  if (lead < 1 || lead > 2 || (basic && lead != 2)) {
+  const std::size_t size = text.size();
+  const auto digit = [&text, size](std::size_t i) { return i < size && Digit(text[i]); };
+  const auto two = [&text](std::size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+  const std::size_t lead = !digit(at) ? 0 : !digit(at + 1) ? 1 : !digit(at + 2) ? 2 : 3;
+  if (lead == 0 || lead == 3 || (basic && lead != 2)) {
     return Clock::left;  // hhmm after a 'T', or no time
   }
-  std::array<std::int32_t, 3> fields{Value(text, at, lead), -1, -1};
+  std::array<std::int32_t, 3> fields{lead == 2 ? two(at) : text[at] - '0', -1, -1};
   at += lead;
   std::size_t count = 1;
-  while (count < 3 && at < text.size() && text[at] == ':') {
-    if (Digits(text, at + 1) != 2) {
-      return Clock::left;
+  while (count < 3 && at < size && text[at] == ':') {
+    if (!digit(at + 1) || !digit(at + 2) || digit(at + 3)) {
+      return Clock::left;  // not two digits
     }
-    fields.at(count++) = Value(text, at + 1, 2);
+    fields.at(count++) = two(at + 1);
     at += 3;
   }
   if (count < 2) {
     return Clock::left;
   }
-  if (count == 3 && at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
-      Digit(text[at + 1])) {
-    at += 1 + Digits(text, at + 1);
+  if (count == 3 && at < size && (text[at] == '.' || text[at] == ',') && digit(at + 1)) {
+    at += 2;
+    while (digit(at)) {
+      ++at;
+    }
   }
-  if (at < text.size() && (Digit(text[at]) || text[at] == ':')) {
+  if (at < size && (Digit(text[at]) || text[at] == ':')) {
     return Clock::left;
   }
   constexpr std::array<std::int32_t, 3> highs{23, 59, 60};
@@ -126,7 +131,7 @@ Clock ReadTime(std::string_view text, std::size_t& at, bool basic, bool& zoned,
       return names.at(i);
     }
   }
-  zoned = at < text.size() && text[at] == 'Z';
+  zoned = at < size && text[at] == 'Z';
   at += zoned ? 1U : 0U;
   return Clock::good;
 }
@@ -135,23 +140,27 @@ Clock ReadTime(std::string_view text, std::size_t& at, bool basic, bool& zoned,
 // ReadOffset reads it (+hh, +hhmm, +hh:mm, in range, no digit or ':' after
 // it): moves `at` past it; false when the reader would refuse it.
 bool ReadZone(std::string_view text, std::size_t& at) {
+  const std::size_t size = text.size();
+  const auto digit = [&text, size](std::size_t i) { return i < size && Digit(text[i]); };
+  const auto two = [&text](std::size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
   ++at;
-  std::size_t count = Digits(text, at);
-  std::int32_t hours = 0;
-  std::int32_t minutes = 0;
-  if (count == 2 && at + 3 < text.size() && text[at + 2] == ':' && Digits(text, at + 3) == 2) {
-    hours = Value(text, at, 2);
-    minutes = Value(text, at + 3, 2);
-    count = 5;
-  } else if (count == 2 || count == 4) {
-    hours = Value(text, at, 2);
-    minutes = count == 4 ? Value(text, at + 2, 2) : 0;
-  } else {
-    return false;
+  if (!digit(at) || !digit(at + 1)) {
+    return false;  // a digit alone
   }
-  at += count;
-  return hours <= 23 && minutes <= 59 &&
-         !(at < text.size() && (Digit(text[at]) || text[at] == ':'));
+  const std::int32_t hours = two(at);
+  std::int32_t minutes = 0;
+  if (at + 3 < size && text[at + 2] == ':' && digit(at + 3) && digit(at + 4) && !digit(at + 5)) {
+    minutes = two(at + 3);
+    at += 5;
+  } else if (!digit(at + 2)) {
+    at += 2;
+  } else if (digit(at + 3) && !digit(at + 4)) {
+    minutes = two(at + 2);
+    at += 4;
+  } else {
+    return false;  // three digits, or five and more
+  }
+  return hours <= 23 && minutes <= 59 && !(at < size && (Digit(text[at]) || text[at] == ':'));
 }
 
 // A time out of range, as the reader says it.
