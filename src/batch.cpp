@@ -35,8 +35,10 @@ struct Run {
   std::ostream& err;
   Places places;
   const InputFormats& input;  // with none, the ISO reader and its shortcut
-  WrittenNames names;         // with none, for the written dates' shortcut
-  std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
+  WrittenNames
+      names{};  // with none, for the written dates' shortcut, made for the first line it reads
+  bool named = false;      // `names` made
+  std::size_t prefix = 0;  // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
   Stamps stamps;
   std::size_t bound;       // the most bytes one answer takes
@@ -206,6 +208,10 @@ void Line(Run& run, std::string_view line) {
   WrittenDay read;
   Written written = Written::left;
   if (run.input.formats.empty()) {
+    if (!run.named) {
+      run.names = MakeWrittenNames(*run.input.language);
+      run.named = true;
+    }
     written = ReadWritten(line, run.names, run.reform, read, run.reason);
   } else if (ReadPlainDay(line, run.input, run.reform, read.date)) {
     written = Written::date;
@@ -349,7 +355,8 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
           err,
           places,
           input,
-          MakeWrittenNames(*input.language),
+          {},
+          false,
           0,
           MakeSlots(language),
           {},

@@ -46,24 +46,6 @@ constexpr bool AsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' 
 constexpr std::size_t longest = 40;
 static_assert(longest + 2 <= longestword, "a word it folds, Fold folds whole");
 
-// How many ASCII digits stand from `at` on.
-std::size_t Digits(std::string_view text, std::size_t at) {
-  std::size_t end = at;
-  while (end < text.size() && Digit(text[end])) {
-    ++end;
-  }
-  return end - at;
-}
-
-// The value of `count` digits from `at` on.
-std::int32_t Value(std::string_view text, std::size_t at, std::size_t count) {
-  std::int32_t value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 // How many ASCII digits stand from `at` on, and their value (modulo 2^32:
 // right for nine digits and fewer).
 std::size_t Scan(std::string_view text, std::size_t at, std::uint32_t& value) {
@@ -244,12 +226,13 @@ Written Dotted(std::string_view text, const Reform& reform, WrittenDay& read) {
   std::size_t at = 0;
   std::array<std::int32_t, 3> values{};
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t count = Digits(text, at);
+    std::uint32_t value = 0;
+    const std::size_t count = Scan(text, at, value);
     if (i < 2 ? count < 1 || count > 2 || at + count == text.size() || text[at + count] != '.'
               : count < 3 || count > 9) {
       return Written::left;
     }
-    values.at(i) = Value(text, at, count);
+    values.at(i) = static_cast<std::int32_t>(value);
     at += count + (i < 2 ? 1 : 0);
   }
   if (at < text.size() && text[at] == '.') {
