@@ -35,28 +35,27 @@ struct Run {
   std::ostream& err;
   Places places;
   const InputFormats& input;  // with none, the ISO reader and its shortcut
-  WrittenNames
-      names{};  // with none, for the written dates' shortcut, made for the first line it reads
-  bool named = false;      // `names` made
-  std::size_t prefix = 0;  // how much of `message` is "weekday: NAME:", its name escaped
+  std::size_t prefix = 0;     // how much of `message` is "weekday: NAME:", its name escaped
   Slots slots;
   Stamps stamps;
   std::size_t bound;       // the most bytes one answer takes
   bool plain;              // the format is %A alone
   std::size_t number = 0;  // the line's number
   bool bad = false;
+  bool named = false;             // `names` made
   std::array<char, 24> digits{};  // the number of the last line with a message, in decimal
   std::size_t count = 0;          // how many digits
   std::size_t numbered = 0;       // that number
   std::vector<char> block = std::vector<char>(capacity);  // the answers not yet handed on
   std::size_t size = 0;
-  std::vector<char> line{};                    // an answer longer than the block can take
-  std::vector<char> message{};                 // "weekday: NAME:", then the message being written
-  bool inblock = false;                        // the message is being written in the block
-  std::string reason{};                        // why the line is not a date
+  std::vector<char> line{};     // an answer longer than the block can take
+  std::vector<char> message{};  // "weekday: NAME:", then the message being written
+  bool inblock = false;         // the message is being written in the block
+  std::string reason{};         // why the line is not a date
+  std::size_t wait = 0;         // how many lines the shortcuts last let go by unasked
+  std::size_t rest = 0;         // how many of them are still to come
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
-  std::size_t wait = 0;  // how many lines the shortcuts last let go by unasked
-  std::size_t rest = 0;  // how many of them are still to come
+  WrittenNames names{};  // with none, for the written dates' shortcut: made for the first line
 };
 
 // Hands what is gathered to the output, before anything else is written.
@@ -355,8 +354,6 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
           err,
           places,
           input,
-          {},
-          false,
           0,
           MakeSlots(language),
           {},

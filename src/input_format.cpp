@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common_date.h"
 #include "quote.h"
 #include "text_reader.h"
 #include "words.h"
@@ -708,61 +707,6 @@ std::string CompileInputFormat(std::string_view text, InputFormat& format) {
   }
   format = std::move(compiled);
   return {};
-}
-
-bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
-                  QuickDate& date) {
-  if (formats.formats.empty() || !formats.formats[0].plain) {
-    return false;
-  }
-  const InputFormat& format = formats.formats[0];
-  std::array<std::int64_t, 3> values{};  // year, month, day
-  const char* next = text.data();
-  const char* end = text.data() + text.size();
-  for (const InputPiece& piece : format.pieces) {
-    if (piece.field == ' ' || piece.padded) {
-      while (next < end && IsBlank(*next)) {
-        ++next;
-      }
-    }
-    if (piece.field == 0) {
-      if (static_cast<std::size_t>(end - next) < piece.size ||
-          std::memcmp(next, format.literals.data() + piece.start, piece.size) != 0) {
-        return false;
-      }
-      next += piece.size;
-    } else if (piece.field != ' ') {
-      // As ReadNumber reads it, but no sign (ReadDay reads one) and at most
-      // nine digits (ReadDay reads more).
-      const char* start = next;
-      const char* last = piece.most == 0 || piece.most > 9
-                             ? start + std::min<std::ptrdiff_t>(end - start, 10)
-                             : start + std::min<std::ptrdiff_t>(
-                                           end - start, static_cast<std::ptrdiff_t>(piece.most));
-      std::int64_t value = 0;
-      while (next < last && IsDigit(*next)) {
-        value = value * 10 + (*next++ - '0');
-      }
-      if (next == start || next - start > 9) {
-        return false;
-      }
-      values.at(piece.field == 'Y' ? 0 : piece.field == 'm' ? 1 : 2) = value;
-    }
-  }
-  const std::size_t at = static_cast<std::size_t>(next - text.data());
-  const auto [year, month, day] = values;
-  if (at != text.size() || year < 0 || year > 9999 || month < 1 || month > 12 || day < 0 ||
-      day > 99) {
-    return false;
-  }
-  const int week = GregorianDay(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
-                                static_cast<std::uint32_t>(day), reform);
-  if (week < 0) {
-    return false;
-  }
-  date = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
-                   static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week), 0};
-  return true;
 }
 
 void SetInputNames(InputFormats& formats, const Language& language) {

@@ -96,12 +96,4 @@ void SetInputNames(InputFormats& formats, const Language& language);
 Day ReadDay(std::string_view text, const InputFormats& formats, const Reform& reform,
             std::string& why);
 
-// A shortcut through ReadDay for the commonest formats: where the first of
-// `formats` is plain and reads `text` whole as a real Gregorian day of the
-// years 0..9999 that GregorianDay (common_date.h) takes, that day's date and
-// weekday go to `date` (its size unset) and it returns true; false leaves the
-// text to ReadDay, which gives the same day where this gives one.
-bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
-                  QuickDate& date);
-
 #endif

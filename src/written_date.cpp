@@ -6,19 +6,21 @@
 #include <cstring>
 
 #include "common_date.h"
+#include "input_format.h"
 #include "words.h"
 
 namespace {
 
 // FoldLetter of every code point below U+0800, the ones a name's bytes hold
 // in one or two bytes.
-constexpr std::array<std::uint16_t, 0x800> folds = [] {
+constexpr std::array<std::uint16_t, 0x800> Folds() {
   std::array<std::uint16_t, 0x800> table{};
-  for (char32_t c = 0; c < table.size(); ++c) {
-    table.at(c) = static_cast<std::uint16_t>(FoldLetter(c));
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    table.at(c) = static_cast<std::uint16_t>(FoldLetter(static_cast<char32_t>(c)));
   }
   return table;
-}();
+}
+constexpr auto folds = Folds();
 static_assert(folds['S'] == 's' && folds[0x421] == 0x441 && folds[0x3ac] == 0x3b1);  // С, ά
 
 // The hash of a folded name of `size` bytes held in `folded`, zeros after
@@ -432,8 +434,8 @@ WrittenNames MakeWrittenNames(const Language& language) {
         return;
       }
       if (slot.text.empty()) {
-        slot = WrittenName{text, hash, static_cast<std::int8_t>(meaning.weekday),
-                           static_cast<std::int8_t>(meaning.month)};
+        slot = WrittenName{text, hash, static_cast<std::int16_t>(meaning.weekday),
+                           static_cast<std::int16_t>(meaning.month)};
         return;
       }
     }
@@ -472,4 +474,59 @@ Written ReadWritten(std::string_view text, const WrittenNames& names, const Refo
     }
   }
   return Named(text, names, reform, read);
+}
+
+bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
+                  QuickDate& date) {
+  if (formats.formats.empty() || !formats.formats[0].plain) {
+    return false;
+  }
+  const InputFormat& format = formats.formats[0];
+  std::array<std::int64_t, 3> values{};  // year, month, day
+  const char* next = text.data();
+  const char* end = text.data() + text.size();
+  for (const InputPiece& piece : format.pieces) {
+    if (piece.field == ' ' || piece.padded) {
+      while (next < end && IsBlank(*next)) {
+        ++next;
+      }
+    }
+    if (piece.field == 0) {
+      if (static_cast<std::size_t>(end - next) < piece.size ||
+          std::memcmp(next, format.literals.data() + piece.start, piece.size) != 0) {
+        return false;
+      }
+      next += piece.size;
+    } else if (piece.field != ' ') {
+      // As ReadNumber reads it, but no sign (ReadDay reads one) and at most
+      // nine digits (ReadDay reads more).
+      const char* start = next;
+      const char* last = piece.most == 0 || piece.most > 9
+                             ? start + std::min<std::ptrdiff_t>(end - start, 10)
+                             : start + std::min<std::ptrdiff_t>(
+                                           end - start, static_cast<std::ptrdiff_t>(piece.most));
+      std::int64_t value = 0;
+      while (next < last && Digit(*next)) {
+        value = value * 10 + (*next++ - '0');
+      }
+      if (next == start || next - start > 9) {
+        return false;
+      }
+      values.at(piece.field == 'Y' ? 0 : piece.field == 'm' ? 1 : 2) = value;
+    }
+  }
+  const auto at = static_cast<std::size_t>(next - text.data());
+  const auto [year, month, day] = values;
+  if (at != text.size() || year < 0 || year > 9999 || month < 1 || month > 12 || day < 0 ||
+      day > 99) {
+    return false;
+  }
+  const int week = GregorianDay(static_cast<std::uint32_t>(year), static_cast<std::uint32_t>(month),
+                                static_cast<std::uint32_t>(day), reform);
+  if (week < 0) {
+    return false;
+  }
+  date = QuickDate{static_cast<std::uint16_t>(year), static_cast<std::uint8_t>(month),
+                   static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(week), 0};
+  return true;
 }

@@ -14,6 +14,9 @@
 //              2014-09-27T10:15:00+02:00
 //   dots       D.M.Y: 27.09.2014
 //
+// and, for the input formats (-i), a shortcut through ReadDay for those of
+// numbers alone (ReadPlainDay).
+//
 // Where it takes a line, the day (or the problem) and the reason are the
 // reader's.
 
@@ -24,14 +27,15 @@
 
 #include "calendar.h"
 #include "date_reader.h"
+#include "input_format.h"
 #include "names.h"
 
 // A name the shortcut knows: its folded text, the hash of it, what it names.
 struct WrittenName {
   std::string_view text;  // empty: a free slot
   std::uint32_t hash = 0;
-  std::int8_t weekday = -1;  // 0 Sunday .. 6 Saturday, or -1
-  std::int8_t month = 0;     // 1..12, or 0
+  std::int16_t weekday = -1;  // 0 Sunday .. 6 Saturday, or -1
+  std::int16_t month = 0;     // 1..12, or 0
 };
 
 // The names of English and of one language that the reader takes for a
@@ -68,5 +72,13 @@ struct WrittenDay {
 // explains.
 Written ReadWritten(std::string_view text, const WrittenNames& names, const Reform& reform,
                     WrittenDay& read, std::string& why);
+
+// A shortcut through ReadDay for the commonest formats: where the first of
+// `formats` is plain and reads `text` whole as a real Gregorian day of the
+// years 0..9999 that GregorianDay (common_date.h) takes, that day's date and
+// weekday go to `date` (its size unset) and it returns true; false leaves the
+// text to ReadDay, which gives the same day where this gives one.
+bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
+                  QuickDate& date);
 
 #endif

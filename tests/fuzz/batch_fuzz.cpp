@@ -397,14 +397,13 @@ bool SameDate(const QuickDate& date, const Day& day) {
 // reason are the reader's.
 void CheckShortcuts(std::string_view text) {
   static const std::vector<WrittenNames> names = [] {
-    std::vector<WrittenNames> all;
-    for (const Language& language : languages) {
-      all.push_back(MakeWrittenNames(language));
-    }
+    std::vector<WrittenNames> all(languages.size());
+    std::ranges::transform(languages, all.begin(), MakeWrittenNames);
     return all;
   }();
-  static const std::vector<InputFormats> plain = [] {
+  static const std::vector<InputFormats> numeric = [] {
     std::vector<InputFormats> all;
+    all.reserve(5);
     for (const std::string_view given :
          {"%d/%m/%Y", "%Y-%m-%d", "%e.%m.%Y", "%m %d %Y", "%d%m%Y"}) {
       InputFormats formats;
@@ -447,10 +446,10 @@ void CheckShortcuts(std::string_view text) {
           break;
       }
     }
-    for (const InputFormats& formats : plain) {
-      std::string why;
+    for (const InputFormats& formats : numeric) {
       QuickDate date{};
       if (ReadPlainDay(text, formats, *reform, date)) {
+        std::string why;
         Check(SameDate(date, ReadDay(text, formats, *reform, why)));
       }
     }
