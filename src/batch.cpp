@@ -54,6 +54,8 @@ struct Run {
   std::string reason{};         // why the line is not a date
   std::size_t wait = 0;         // how many lines the shortcuts last let go by unasked
   std::size_t rest = 0;         // how many of them are still to come
+  std::size_t writtenwait = 0;  // the same for the written dates' shortcut
+  std::size_t writtenrest = 0;
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
   WrittenNames names{};  // with none, for the written dates' shortcut: made for the first line
 };
@@ -193,6 +195,15 @@ void Send(Run& run, char* end) {
   }
 }
 
+// The written dates' names, made for the first line that needs them.
+const WrittenNames& Names(Run& run) {
+  if (!run.named) {
+    run.names = MakeWrittenNames(*run.input.language);
+    run.named = true;
+  }
+  return run.names;
+}
+
 // One line, its line feed gone.
 void Line(Run& run, std::string_view line) {
   ++run.number;
@@ -207,11 +218,7 @@ void Line(Run& run, std::string_view line) {
   WrittenDay read;
   Written written = Written::left;
   if (run.input.formats.empty()) {
-    if (!run.named) {
-      run.names = MakeWrittenNames(*run.input.language);
-      run.named = true;
-    }
-    written = ReadWritten(line, run.names, run.reform, read, run.reason);
+    written = ReadWritten(line, run.named ? run.names : Names(run), run.reform, read, run.reason);
   } else if (ReadPlainDay(line, run.input, run.reform, read.date)) {
     written = Written::date;
   }
@@ -329,6 +336,55 @@ const char* QuickLines(Run& run, const char* next, const char* end) {
   }
 }
 
+// Any format but one with %j: answers the lines that the written dates'
+// shortcut (or, with input formats, the plain one's) reads as Gregorian
+// days, from `next` on, while they come, each as Line answers it, with
+// none of the work that Line does for the others; returns where the first
+// other line (or a part line) starts, which Line then reads again.
+const char* WrittenLines(Run& run, const char* next, const char* end) {
+  if (run.bound > capacity || run.format.ordinal) {
+    return next;
+  }
+  const bool plain = !run.input.formats.empty();
+  char* block = run.block.data();
+  std::size_t size = run.size;
+  WrittenDay read;
+  while (true) {
+    const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
+    if (found == nullptr) {
+      break;
+    }
+    const char* feed = static_cast<const char*>(found);
+    std::string_view line(next, static_cast<std::size_t>(feed - next));
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (line.size() > longest) {
+      break;
+    }
+    line = Unblanked(line);
+    if (line.empty() || !(plain ? ReadPlainDay(line, run.input, run.reform, read.date)
+                                : ReadWritten(line, run.named ? run.names : Names(run), run.reform,
+                                              read, run.reason) == Written::date)) {
+      break;
+    }
+    if (capacity - size < run.bound) {
+      run.size = size;
+      Hand(run);
+      size = 0;
+    }
+    const QuickDate& date = read.date;
+    size = static_cast<std::size_t>(
+        WriteFields(block + size, run.format, run.slots,
+                    GregorianFields(run.format, date.year, date.month, date.day, date.week)) -
+        block);
+    ++run.number;
+    next = feed + 1;
+  }
+  run.size = size;
+  return next;
+}
+
 // Hands on what is gathered and flushes both outputs: the next read may
 // wait. False when standard output could not be written.
 bool Flush(Run& run, std::ostream& out) {
@@ -415,6 +471,15 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
         run.rest = end - next >= 11 ? run.wait : 0;  // a part line: no line of any form yet
       } else if (run.rest > 0) {
         --run.rest;
+      }
+      if (!skipping && run.writtenrest == 0) {  // the written dates' shortcut, as the others
+        const char* before = next;
+        next = WrittenLines(run, next, end);
+        run.writtenwait =
+            next != before ? 0 : std::min(std::max<std::size_t>(1, 2 * run.writtenwait), waited);
+        run.writtenrest = run.writtenwait;
+      } else if (run.writtenrest > 0) {
+        --run.writtenrest;
       }
       const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
       if (found == nullptr) {
