@@ -345,7 +345,7 @@ const char* WrittenLines(Run& run, const char* next, const char* end) {
   if (run.bound > capacity || run.format.ordinal) {
     return next;
   }
-  const bool plain = !run.input.formats.empty();
+  const bool formatted = !run.input.formats.empty();  // by a plain input format
   char* block = run.block.data();
   std::size_t size = run.size;
   WrittenDay read;
@@ -363,9 +363,9 @@ const char* WrittenLines(Run& run, const char* next, const char* end) {
       break;
     }
     line = Unblanked(line);
-    if (line.empty() || !(plain ? ReadPlainDay(line, run.input, run.reform, read.date)
-                                : ReadWritten(line, run.named ? run.names : Names(run), run.reform,
-                                              read, run.reason) == Written::date)) {
+    if (line.empty() || !(formatted ? ReadPlainDay(line, run.input, run.reform, read.date)
+                                    : ReadWritten(line, run.named ? run.names : Names(run),
+                                                  run.reform, read, run.reason) == Written::date)) {
       break;
     }
     if (capacity - size < run.bound) {
