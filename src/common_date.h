@@ -8,6 +8,7 @@
 // (date_reader.cpp checks its tables against calendar.h, and the fuzzer the
 // whole against the reader).
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -435,6 +436,9 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
 
 // The same for a line with sixteen bytes or more from `next` on, read in
 // words, none of them beyond those sixteen: the line's length, at most 11.
+static_assert(std::ranges::all_of(triplelayouts,
+                                  [](const TripleLayout& layout) { return layout.size <= 11; }),
+              "a line of three numbers that WideNumbers reads is 11 bytes at most");
 [[gnu::always_inline]] inline std::size_t WideNumbers(const char* next, std::uint32_t& year,
                                                       std::uint32_t& month, std::uint32_t& day,
                                                       bool& iso) {
