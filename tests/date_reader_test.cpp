@@ -297,7 +297,7 @@ TEST(DateReader, TheReformDayIsCheckedAsTheOneShotDateIs) {
     dates.push_back({month + "1", true, true});
     dates.push_back({month + "0", false, true});
   }
-  for (const char* year : {"2016", "1900", "2000", "2100", "2400", "-4", "-100", "-400", "0"}) {
+  for (const char* year : {"2016", "1900", "2000", "2100", "2400", "-4", "-100", "-400", "0000"}) {
     const std::int64_t y = std::stoll(year);
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     dates.push_back({std::string(year) + "-2-29", leap, true});
@@ -324,7 +324,7 @@ TEST(DateReader, TheReformDayIsCheckedAsTheOneShotDateIs) {
     const Outcome one = RunWith({"--", d.text});
     EXPECT_EQ(one.status, d.real || d.other ? 0 : 1) << d.text << ": " << one.err;
     const Outcome reform = RunWith({"--reform=" + d.text, "2014", "9", "27"});
-    const bool early = d.text[0] == '-' || d.text.starts_with("0-");
+    const bool early = d.text[0] == '-' || d.text.starts_with("0000-");
     EXPECT_EQ(reform.status, d.real && !early ? 0 : 1) << "--reform=" << d.text;
     if (d.real && early) {
       EXPECT_EQ(reform.err.rfind("weekday: no reform can start on '" + d.text + "': before", 0), 0U)
