@@ -76,6 +76,8 @@ const std::vector<Good> goods = {
     {"0000-02-29", "", 0, 2, 29, false},  // 1 BC, a Gregorian leap year
     {"-0043-03-15", "", -43, 3, 15, false},
     {"-1-12-31", "", -1, 12, 31, false},
+    {"+27-01-01", "", 27, 1, 1, false},   // a short year with a sign is one
+    {"014-09-27", "", 14, 9, 27, false},  // and one of three digits
     {"+12345-06-07", "", 12345, 6, 7, false},
     {"0002014-09-27", "", 2014, 9, 27, false},  // leading zeros in an expanded year
     {" 2014-09-27\t", "", 2014, 9, 27, false},  // blanks around it, as around a line
@@ -169,6 +171,11 @@ const std::vector<Bad> bads = {
     {"+20140927", "", "not a date"},  // the basic forms take no sign
     {"201409270", "", "not a date"},  // nine digits
     {"14-W39-6x", "", "text after the date"},
+    // A calendar date's year of one or two digits is not guessed (date's %x in Dutch).
+    {"27-09-14", "", "a two-digit year: '-i %d-%m-%y' reads it"},
+    {"1-1-1", "", "a two-digit year: '-i %d-%m-%y' reads it"},
+    {"0-2-29", "", "a two-digit year: '-i' reads it"},  // no day 0: no D-M-Y
+    {"45-09-14T10:15", "", "a two-digit year: '-i' reads it"},
     {"2014--09-27", "", "not a date"},
     {"+-09-27", "", "not a date"},  // a sign needs a year
     {"2014-+9-27", "", "not a date"},
