@@ -80,45 +80,7 @@ constexpr std::string_view usage =
     "Each -i adds a format: the first that reads the whole text as a day counts.\n"
     "\n"
     "Options:\n"
-    "  --reform=WHEN    the first day of the Gregorian calendar; dates before it\n"
-    "                   are Julian (in the three-number form and the dialogue,\n"
-    "                   comparing year, month and day as given):\n"
-    "                     gregorian, iso  Gregorian for every date (the default)\n"
-    "                     julian          Julian for every date\n"
-    "                     1582            Gregorian from 1582-10-15 (Rome)\n"
-    "                     1752            Gregorian from 1752-09-14 (Britain)\n"
-    "                     CC              a country's reform (--list-reforms):\n"
-    "@countries"
-    "                     Y-M-D           Gregorian from that real date, 0200-03-01\n"
-    "                                     or later (before it the Julian dates\n"
-    "                                     are ahead of the Gregorian ones)\n"
-    "  -f, --file=FILE  read dates from FILE, one a line; '-' is standard input\n"
-    "  --format=FORMAT  write each day by FORMAT instead of its name; fields:\n"
-    "                     %A %a     the weekday's name, abbreviated\n"
-    "                     %u %w     its number: 1..7 from Monday, 0..6 from Sunday\n"
-    "                     %d %m     the day, the month (two digits)\n"
-    "                     %Y        the year (four digits at least; a sign below 0\n"
-    "                               and above 9999)\n"
-    "                     %F        %Y-%m-%d\n"
-    "                     %j        the day of the year (three digits)\n"
-    "                     %G %V     the ISO week-numbering year, the week\n"
-    "                     %n %t %%  a newline, a tab, a '%'\n"
-    "  -m, --month      show the month of DATE as a grid\n"
-    "  -3, --three      show the months before and after it too ('-3' is always\n"
-    "                   this option: write a year -3 as -03, or after '--')\n"
-    "  -y, --year       show the year of DATE or YEAR as a grid\n"
-    "  --week-start=DAY the grid's first weekday: a name, an abbreviation or the\n"
-    "                   start of a name (two letters at least) in English or the\n"
-    "                   language, or 1..7 from Monday (the default: 1, Monday)\n"
-    "  -w, --week-numbers  the ISO week number of each row's Monday before it\n"
-    "  --color=WHEN     mark the day: auto (at a terminal, unless NO_COLOR is set\n"
-    "                   and not empty; the default), always or never\n"
-    "  -i, --input-format=FORMAT  read each date by FORMAT\n"
-    "  --lang=CODE      weekday names in that language (the default is en):\n"
-    "@languages"
-    "  --list-reforms   list the countries' reforms and exit\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n"
+    "@options\n"
     "Each option with a value also takes it as the next argument (--reform WHEN);\n"
     "the last one given counts (each -i adds one).\n"
     "\n"
@@ -189,11 +151,6 @@ Command Error(std::string message) {
   return command;
 }
 
-// The options that take a value, as --NAME=VALUE or --NAME VALUE (and the
-// grid's, IsGridValued).
-constexpr std::array<std::string_view, 5> valued{"reform", "file", "format", "input-format",
-                                                 "lang"};
-
 // Writes `text` to `stream` and flushes it: false when it could not.
 bool Write(std::ostream& stream, std::string_view text) {
   stream.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -219,13 +176,44 @@ std::string Codes(const Rows& rows, Code code, std::size_t indent) {
   return text + std::string(indent, ' ') + line + "\n";
 }
 
-// The help, with the codes of the countries and the languages the program
-// knows in their places, from their tables.
+// The options' part of the help: a row's names, "  -x, --name=VALUE", then
+// its text from the help's column (two spaces after names that pass it),
+// each further line of the text indented to that column.
+std::string OptionLines() {
+  std::string text;
+  for (const Option& option : options) {
+    std::string names = "  " + Names(option, ", ");
+    if (!option.value.empty()) {
+      names += '=';
+      names += option.value;
+    }
+    static_assert(helpcolumn > 2);
+    names += names.size() < helpcolumn ? std::string(helpcolumn - names.size(), ' ') : "  ";
+    std::string_view help = option.help;
+    text += names;
+    for (std::size_t end = help.find('\n'); end != std::string_view::npos; end = help.find('\n')) {
+      text += help.substr(0, end + 1);
+      help.remove_prefix(end + 1);
+      text += std::string(helpcolumn, ' ');
+    }
+    text += help;
+    text += '\n';
+  }
+  return text;
+}
+
+// The help, with the options from their table and the codes of the
+// countries and the languages the program knows in their places, from
+// theirs: each mark's line is replaced by the lines for it.
 std::string Help() {
   std::string text(usage);
   const auto put = [&text](std::string_view mark, const std::string& lines) {
-    text.replace(text.find(mark), mark.size(), lines);
+    const std::size_t at = text.find(mark);
+    const std::size_t start = text.rfind('\n', at) + 1;
+    const std::size_t end = text.find('\n', at);
+    text.replace(start, end == std::string::npos ? std::string::npos : end + 1 - start, lines);
   };
+  put("@options", OptionLines());
   put("@countries", Codes(
                         countries, [](const Country& c) { return c.code; }, 37));
   put("@languages", Codes(
@@ -246,39 +234,20 @@ std::string Listing() {
   return text;
 }
 
-// What does not go with a grid, or needs one. An empty message when all is
-// well.
-std::string CheckGrid(const Command& command, bool list, bool batch) {
-  const Grid& grid = command.grid;
-  if (grid.kind == GridKind::none) {
-    return grid.shaped.empty()
-               ? std::string()
-               : "option '" + std::string(grid.shaped) + "' needs '--month', '--three' or '--year'";
+// The operands joined by single blanks: the text of a date of several words.
+std::string Joined(std::span<const std::string_view> operands) {
+  std::string text;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    text += i == 0 ? "" : " ";
+    text += operands[i];
   }
-  const std::string with = " does not go with '" + std::string(grid.option) + "'";
-  if (list) {
-    return "option '--list-reforms'" + with;
-  }
-  if (batch) {
-    return "option '--file'" + with;
-  }
-  if (!command.input.formats.empty()) {
-    return "option '--input-format'" + with;
-  }
-  return command.formatted ? "option '--format'" + with : std::string();
+  return text;
 }
 
 // The one-shot date with -i: the operands, joined by blanks, read by the
 // formats.
-Command ReadByFormats(Command& command, const std::vector<std::string_view>& operands) {
-  if (operands.empty()) {
-    return Error("option '--input-format' needs a date or '--file'");
-  }
-  std::string given(operands[0]);
-  for (std::size_t i = 1; i < operands.size(); ++i) {
-    given += ' ';
-    given += operands[i];
-  }
+Command ReadByFormats(Command& command, std::span<const std::string_view> operands) {
+  const std::string given = Joined(operands);
   std::string why;
   command.day = ReadDay(Unblanked(given), command.input, command.reform, why);
   if (command.day.problem != Problem::none) {
@@ -322,169 +291,203 @@ std::string Triple(std::span<const std::string_view> operands, const Reform& ref
   return {};
 }
 
+// An argument as the loop met it: an option's row and its value, or an
+// operand (no row) and its text.
+struct Given {
+  const Option* option;
+  std::string_view text;
+};
+
+// Records what `option` asks for, with its value, in `command`. An empty
+// message when it is good; else what is wrong, for an error line.
+std::string Take(const Option& option, std::string_view value, Command& command) {
+  Grid& grid = command.grid;
+  switch (option.key) {
+    case Key::reform:
+      return ParseReform(value, command.reform);
+    case Key::file:
+      command.file = value;
+      return {};
+    case Key::format:
+      command.formatted = true;
+      return CompileFormat(value, command.format);
+    case Key::month:
+    case Key::three:
+    case Key::year: {
+      const GridKind kind = option.key == Key::month   ? GridKind::month
+                            : option.key == Key::three ? GridKind::three
+                                                       : GridKind::year;
+      if (grid.kind != GridKind::none && grid.kind != kind) {
+        return "option '--" + std::string(option.name) + "' does not go with '--" +
+               std::string(grid.option) + "'";
+      }
+      grid.kind = kind;
+      grid.option = option.name;
+      return {};
+    }
+    case Key::weekstart:  // read in the language once all options are in
+      grid.startname = value;
+      return {};
+    case Key::weeknumbers:
+      grid.numbers = true;
+      return {};
+    case Key::color:
+      return ReadColor(value, grid);
+    case Key::input: {
+      InputFormat format;
+      std::string message = CompileInputFormat(value, format);
+      command.input.formats.push_back(std::move(format));
+      return message;
+    }
+    case Key::lang:
+      command.language = FindLanguage(value);
+      return command.language == nullptr ? "invalid argument " + Quote(value) + " for '--lang'"
+                                         : std::string();
+    case Key::list:
+    case Key::help:
+    case Key::version:
+      return {};
+  }
+  return {};
+}
+
+// How to ask for the modes `option` goes with, for a message: "a date" for
+// the one-shot, then the options that ask for them ("a date or '--file'").
+std::string Needs(const Option& option) {
+  std::vector<std::string> ways;
+  if ((option.modes & In({Mode::oneshot})) != 0) {
+    ways.emplace_back("a date");
+  }
+  for (const Option& row : options) {
+    if (row.asks != Mode::dialogue && (option.modes & In({row.asks})) != 0) {
+      ways.push_back("'--" + std::string(row.name) + "'");
+    }
+  }
+  std::string text;
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    text += i == 0 ? "" : i + 1 == ways.size() ? " or " : ", ";
+    text += ways[i];
+  }
+  return text;
+}
+
+// Settles the command's mode from the arguments given: the greatest that an
+// option asks for, else the one-shot for an operand, else the dialogue. The
+// first argument given that does not go with it is refused: an operand as
+// one too many; an option as not going with the option that asked for the
+// mode, when it goes with a mode of its own or one that no option need ask
+// for, else as needing what it goes with. An empty message when all go
+// together.
+std::string Settle(std::span<const Given> given, Command& command) {
+  const Option* asker = nullptr;  // the first option given that asks for the mode
+  command.mode = Mode::dialogue;
+  for (const Given& arg : given) {
+    const Mode asks = arg.option == nullptr ? Mode::oneshot : arg.option->asks;
+    if (asks > command.mode) {
+      command.mode = asks;
+      asker = arg.option;
+    }
+  }
+  const std::uint8_t operand = In({Mode::oneshot, Mode::grid});  // the modes an operand goes with
+  for (const Given& arg : given) {
+    const Option* option = arg.option;
+    if (((option == nullptr ? operand : option->modes) & In({command.mode})) != 0) {
+      continue;
+    }
+    if (option == nullptr) {
+      return "extra operand " + Quote(arg.text);
+    }
+    const std::string name = "option '--" + std::string(option->name) + "'";
+    const bool own = option->asks != Mode::dialogue ||
+                     (option->modes & In({Mode::dialogue, Mode::oneshot})) != 0;
+    if (asker != nullptr && own) {
+      return name + " does not go with '--" + std::string(asker->name) + "'";
+    }
+    return name + " needs " + Needs(*option);
+  }
+  return {};
+}
+
 }  // namespace
 
 Command ParseCommandLine(std::span<const char* const> args) {
   Command command;
+  std::vector<Given> taken;  // every argument, in order
   std::vector<std::string_view> operands;
-  bool options = true;
-  bool batch = false;
-  bool list = false;
-  bool reformed = false;   // --reform was given
-  bool languaged = false;  // --lang was given
+  bool ended = false;  // by "--": every argument after it is an operand
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    // "-3" alone is the option --three (a year -3 is "-03", or after "--").
-    const bool number =
-        arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9' && arg != "-3";
-    if (!options || arg.size() < 2 || arg[0] != '-' || number) {
+    // A '-' and a digit is a number (a negative one, or a date), unless it
+    // is a short option ("-3"; a year -3 is "-03", or after "--").
+    const bool number = arg.size() >= 2 && arg[0] == '-' && arg[1] >= '0' && arg[1] <= '9' &&
+                        (arg.size() > 2 || FindShort(arg[1]) == nullptr);
+    if (ended || arg.size() < 2 || arg[0] != '-' || number) {
+      taken.push_back(Given{nullptr, arg});
       operands.push_back(arg);
       continue;
     }
     if (arg == "--") {
-      options = false;
+      ended = true;
       continue;
     }
-    if (arg == "--help") {
-      command.mode = Mode::help;
-      return command;
+    // The option's row, and its value: held in the argument (after '=' in
+    // --NAME=VALUE, after the letter in -XVALUE), or else the next one.
+    const bool named = arg[1] == '-';  // --NAME, not -X
+    const std::size_t equals = named ? arg.find('=') : std::string_view::npos;
+    const std::string_view name =
+        named ? arg.substr(2, equals == std::string_view::npos ? equals : equals - 2)
+              : arg.substr(1, 1);
+    const Option* option = named ? FindLong(name) : FindShort(arg[1]);
+    const bool held = named ? equals != std::string_view::npos : arg.size() > 2;
+    const std::string what = "option '--" + std::string(name) + "'";
+    if (option == nullptr || (!named && held && option->value.empty())) {
+      return Error(named ? "unrecognized option " + Quote(arg)
+                         : "invalid option -- " + Quote(name));
     }
-    if (arg == "--version") {
-      command.mode = Mode::version;
-      return command;
-    }
-    if (arg == "--list-reforms") {
-      list = true;
-      continue;
-    }
-    if (std::string message; ReadGridFlag(arg, command.grid, message)) {
-      if (!message.empty()) {
-        return Error(std::move(message));
-      }
-      continue;
-    }
-    // An option with a value: its name and the value.
-    std::string_view name;
     std::string_view value;
-    if (arg.starts_with("-f") || arg.starts_with("-i")) {
-      name = arg[1] == 'f' ? "file" : "input-format";
-      if (arg.size() > 2) {
-        value = arg.substr(2);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error("option requires an argument -- '" + std::string(arg.substr(1, 1)) + "'");
+    if (option->value.empty()) {
+      if (held) {
+        return Error(what + " doesn't allow an argument");
       }
-    } else if (arg.starts_with("--")) {
-      const std::size_t equals = arg.find('=');
-      name = arg.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-      if (std::ranges::find(valued, name) == valued.end() && !IsGridValued(name)) {
-        std::string flag;
-        if (name == "help" || name == "version" || name == "list-reforms" ||
-            ReadGridFlag("--" + std::string(name), command.grid, flag)) {
-          return Error("option '--" + std::string(name) + "' doesn't allow an argument");
-        }
-        return Error("unrecognized option " + Quote(arg));
-      }
-      if (equals != std::string_view::npos) {
-        value = arg.substr(equals + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Error("option '--" + std::string(name) + "' requires an argument");
-      }
+    } else if (held) {
+      value = arg.substr(named ? equals + 1 : 2);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
     } else {
-      return Error("invalid option -- " + Quote(arg.substr(1, 1)));
+      return Error(named ? what + " requires an argument"
+                         : "option requires an argument -- '" + std::string(name) + "'");
     }
-    if (IsGridValued(name)) {
-      if (std::string message = ReadGridValue(name, value, command.grid); !message.empty()) {
-        return Error(std::move(message));
-      }
-    } else if (name == "reform") {
-      if (std::string message = ParseReform(value, command.reform); !message.empty()) {
-        return Error(std::move(message));
-      }
-      reformed = true;
-    } else if (name == "file") {
-      command.file = value;
-      batch = true;
-    } else if (name == "format") {
-      if (std::string message = CompileFormat(value, command.format); !message.empty()) {
-        return Error(std::move(message));
-      }
-      command.formatted = true;
-    } else if (name == "input-format") {
-      InputFormat format;
-      if (std::string message = CompileInputFormat(value, format); !message.empty()) {
-        return Error(std::move(message));
-      }
-      command.input.formats.push_back(std::move(format));
-    } else {
-      command.language = FindLanguage(value);
-      if (command.language == nullptr) {
-        return Error("invalid argument " + Quote(value) + " for '--lang'");
-      }
-      languaged = true;
+    if (option->asks == Mode::help || option->asks == Mode::version) {
+      command.mode = option->asks;
+      return command;
     }
-  }
-  SetInputNames(command.input, *command.language);
-  if (std::string message = CheckGrid(command, list, batch); !message.empty()) {
-    return Error(std::move(message));
-  }
-  if (command.grid.kind != GridKind::none) {
-    if (std::string message = SettleGrid(command.grid, operands, command.reform, *command.language);
-        !message.empty()) {
+    if (std::string message = Take(*option, value, command); !message.empty()) {
       return Error(std::move(message));
     }
-    command.mode = Mode::grid;
-    return command;
+    taken.push_back(Given{option, value});
   }
-  if (list) {
-    if (!operands.empty()) {
-      return Error("extra operand " + Quote(operands[0]));
-    }
-    // The listing has its own fixed text: a file, a format, a reform or a
-    // language asked for with it would be dropped unread.
-    if (batch) {
-      return Error("option '--file' does not go with '--list-reforms'");
-    }
-    if (command.formatted) {
-      return Error("option '--format' does not go with '--list-reforms'");
-    }
-    if (!command.input.formats.empty()) {
-      return Error("option '--input-format' does not go with '--list-reforms'");
-    }
-    if (reformed) {
-      return Error("option '--reform' does not go with '--list-reforms'");
-    }
-    if (languaged) {
-      return Error("option '--lang' does not go with '--list-reforms'");
-    }
-    command.mode = Mode::list;
-    return command;
+  SetInputNames(command.input, *command.language);
+  if (std::string message = Settle(taken, command); !message.empty()) {
+    return Error(std::move(message));
   }
-  if (batch) {
-    if (!operands.empty()) {
-      return Error("extra operand " + Quote(operands[0]));
-    }
-    command.mode = Mode::batch;
-    return command;
+  switch (command.mode) {
+    case Mode::grid:
+      if (std::string message =
+              SettleGrid(command.grid, operands, command.reform, *command.language);
+          !message.empty()) {
+        return Error(std::move(message));
+      }
+      return command;
+    case Mode::oneshot:
+      break;
+    default:  // the dialogue, the listing and the batch have all they need
+      return command;
   }
   if (!command.input.formats.empty()) {
     return ReadByFormats(command, operands);
   }
   const std::size_t count = operands.size();
-  if (count == 0) {
-    if (command.formatted) {
-      return Error("option '--format' needs a date or '--file'");
-    }
-    return command;
-  }
-  std::string given(operands[0]);
-  for (std::size_t i = 1; i < count; ++i) {
-    given += ' ';
-    given += operands[i];
-  }
+  const std::string given = Joined(operands);
   Answer answer;
   if (count == 1) {
     // One operand is read as a line of the batch is: blanks around it

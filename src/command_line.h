@@ -11,18 +11,7 @@
 #include "grid_command.h"
 #include "input_format.h"
 #include "names.h"
-
-// What the command line asks for.
-enum class Mode {
-  dialogue,  // no date: the dialogue on the console
-  oneshot,   // DATE or YEAR MONTH DAY: print that date's weekday
-  batch,     // -f FILE: one line out for each line in
-  help,      // --help
-  version,   // --version
-  list,      // --list-reforms
-  grid,      // --month, --three, --year: a month grid
-  error,     // anything else: a message and a hint on standard error
-};
+#include "options.h"
 
 struct Command {
   Mode mode = Mode::dialogue;
@@ -37,16 +26,21 @@ struct Command {
   Grid grid;            // for Mode::grid
 };
 
-// Reads the arguments that follow the program's name. Options and operands
+// Reads the arguments that follow the program's name, by the table of
+// options (options.h): --NAME, --NAME=VALUE, --NAME VALUE, -X, -XVALUE and
+// -X VALUE, no abbreviations and no bundled letters. Options and operands
 // may come in any order; "--" ends the options, and an argument that starts
-// with '-' and a digit is an operand (a negative number or date). One
+// with '-' and a digit is an operand (a negative number or date) unless it
+// is a short option ("-3"). The options given settle the mode; the first
+// argument given that does not go with it is refused. One
 // operand is read as a line of the batch is, blanks around it ignored: a
 // date as the reader reads it (text_reader.h), or three numbers separated by
 // blanks; several operands that are all numbers are the dialogue's (number.h),
 // each the whole argument, and others are one date, joined by blanks. Three
 // numbers are never checked (date_reader.h). With -i the operands, joined,
 // are read by the input formats instead.
-// --help and --version win over anything that follows them.
+// A bad option or value is refused where it stands; --help and --version
+// win over anything that follows them.
 Command ParseCommandLine(std::span<const char* const> args);
 
 // Does what a command other than the dialogue asks: writes the weekday, the

@@ -12,23 +12,11 @@
 #include "grid.h"
 #include "month.h"
 #include "number.h"
+#include "options.h"
 #include "quote.h"
 #include "text_reader.h"
 
 namespace {
-
-struct Flag {
-  std::string_view longname;
-  std::string_view shortname;
-  GridKind kind;  // none for --week-numbers
-};
-
-constexpr std::array flags{
-    Flag{"--month", "-m", GridKind::month},
-    Flag{"--three", "-3", GridKind::three},
-    Flag{"--year", "-y", GridKind::year},
-    Flag{"--week-numbers", "-w", GridKind::none},
-};
 
 // ASCII letters in lower case, every other byte as it is.
 constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -124,44 +112,15 @@ bool Marking(Color color) {
 
 }  // namespace
 
-bool ReadGridFlag(std::string_view arg, Grid& grid, std::string& message) {
-  for (const Flag& flag : flags) {
-    if (arg != flag.longname && arg != flag.shortname) {
-      continue;
+std::string ReadColor(std::string_view value, Grid& grid) {
+  static_assert(colors.size() == static_cast<std::size_t>(Color::never) + 1);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    if (value == colors.at(i)) {
+      grid.color = static_cast<Color>(i);
+      return {};
     }
-    if (flag.kind == GridKind::none) {
-      grid.numbers = true;
-      grid.shaped = grid.shaped.empty() ? flag.longname : grid.shaped;
-    } else if (grid.kind != GridKind::none && grid.kind != flag.kind) {
-      message = "option '" + std::string(flag.longname) + "' does not go with '" +
-                std::string(grid.option) + "'";
-    } else {
-      grid.kind = flag.kind;
-      grid.option = flag.longname;
-    }
-    return true;
   }
-  return false;
-}
-
-bool IsGridValued(std::string_view name) { return name == "week-start" || name == "color"; }
-
-std::string ReadGridValue(std::string_view name, std::string_view value, Grid& grid) {
-  if (name == "color") {
-    constexpr std::array<std::string_view, 3> colors{"auto", "always", "never"};
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-      if (value == colors.at(i)) {
-        grid.color = static_cast<Color>(i);
-        return {};
-      }
-    }
-    return "invalid argument " + Quote(value) + " for '--color' (auto, always or never)";
-  }
-  // The value is read against the language once the options are all in:
-  // here it is only kept.
-  grid.shaped = grid.shaped.empty() ? "--week-start" : grid.shaped;
-  grid.startname = value;
-  return {};
+  return "invalid argument " + Quote(value) + " for '--color' (auto, always or never)";
 }
 
 std::string SettleGrid(Grid& grid, std::span<const std::string_view> operands, const Reform& reform,

@@ -20,29 +20,19 @@ enum class Color : std::uint8_t { automatic, always, never };
 
 struct Grid {
   GridKind kind = GridKind::none;
-  std::string_view option;                    // the option that asked for it, as given
+  std::string_view option;                    // the long name of the option that asked for it
   std::optional<std::string_view> startname;  // --week-start's value, read with the language
   std::int32_t start = 1;                     // the first column's ISO weekday (Monday)
   bool numbers = false;                       // --week-numbers
-  std::string_view shaped;  // the first of --week-start and --week-numbers given, if any
   Color color = Color::automatic;
   std::int64_t year = 0;  // the month shown, or the middle one, or the year
   std::int32_t month = 1;
   std::optional<std::int64_t> marked;  // the day count to mark: the given day, or today
 };
 
-// When `arg` is one of the grid's options without a value (--month, -m,
-// --three, -3, --year, -y, --week-numbers, -w), records it in `grid` and
-// returns true; an empty `message` unless it asks for another grid than
-// one asked for before it.
-bool ReadGridFlag(std::string_view arg, Grid& grid, std::string& message);
-
-// The options with a value, by name: --week-start, --color.
-bool IsGridValued(std::string_view name);
-
-// Records --NAME=VALUE, NAME one of those. An empty message when the value
-// is good; else what is wrong, for an error line.
-std::string ReadGridValue(std::string_view name, std::string_view value, Grid& grid);
+// Records --color's value: auto, always or never. An empty message when it
+// is one of them; else what is wrong, for an error line.
+std::string ReadColor(std::string_view value, Grid& grid);
 
 // Settles the grid's first weekday in `language` (--week-start: a number
 // 1..7, 1 Monday; or in English or the language a weekday's abbreviation, or

@@ -181,6 +181,65 @@ TEST(OneShot, Errors) {
   });
 }
 
+// The options' forms, as one table of them reads them: a long option's
+// value after '=' or in the next argument, a short one's in its argument or
+// the next, whatever it starts with; no abbreviation and no bundled letters;
+// a '-' and a digit is an operand unless it is a short option's whole name.
+TEST(OneShot, OptionForms) {
+  Expect({
+      {{"--lang", "de", "2014-09-27"}, "Samstag\n", "", 0},
+      {{"-i%d.%m.%Y", "27.09.2014"}, "Saturday\n", "", 0},
+      {{"--input-format", "%d/%m/%Y", "27/09/2014"}, "Saturday\n", "", 0},
+      {{"--format", "%F %a", "-i", "%d/%m/%Y", "27/09/2014"}, "2014-09-27 Sat\n", "", 0},
+      {{"--reform", "--help"}, "", Error("invalid argument '--help' for '--reform'"), 1},
+      {{"--lan=de", "2014-09-27"}, "", Error("unrecognized option '--lan=de'"), 1},
+      {{"--list-reforms=x"}, "", Error("option '--list-reforms' doesn't allow an argument"), 1},
+      {{"-mw"}, "", Error("invalid option -- 'm'"), 1},
+      {{"-i"}, "", Error("option requires an argument -- 'i'"), 1},
+      {{"--input-format"}, "", Error("option '--input-format' requires an argument"), 1},
+      {{"-3x"}, "", Error("invalid date '-3x': not a date"), 1},
+  });
+}
+
+// Options that do not go together: the mode comes from the options that ask
+// for one (a grid over the listing over -f) or else from a date, and the
+// first argument given that does not fit it is the one named.
+TEST(OneShot, TheFirstMisfitIsNamed) {
+  const std::string grid = "needs '--month', '--three' or '--year'";
+  Expect({
+      {{"--list-reforms", "--format=%F", "-i", "%F"},
+       "",
+       Error("option '--format' does not go with '--list-reforms'"),
+       1},
+      {{"--list-reforms", "-i", "%F", "--format=%F"},
+       "",
+       Error("option '--input-format' does not go with '--list-reforms'"),
+       1},
+      {{"--list-reforms", "--reform=GB", "1"},
+       "",
+       Error("option '--reform' does not go with '--list-reforms'"),
+       1},
+      {{"--list-reforms", "1", "--reform=GB"}, "", Error("extra operand '1'"), 1},
+      {{"-f", "-", "--month", "--list-reforms"},
+       "",
+       Error("option '--file' does not go with '--month'"),
+       1},
+      {{"-y", "-i", "%F", "--format=%F"},
+       "",
+       Error("option '--input-format' does not go with '--year'"),
+       1},
+      {{"-w", "--week-start=1"}, "", Error("option '--week-numbers' " + grid), 1},
+      {{"--week-start=1", "-w", "-f", "-"}, "", Error("option '--week-start' " + grid), 1},
+      {{"-f", "-", "1", "-w"}, "", Error("extra operand '1'"), 1},
+      {{"--list-reforms", "-w"}, "", Error("option '--week-numbers' " + grid), 1},
+      {{"--format=%F", "-i", "%F"}, "", Error("option '--format' needs a date or '--file'"), 1},
+      {{"-i", "%F", "--format=%F"},
+       "",
+       Error("option '--input-format' needs a date or '--file'"),
+       1},
+  });
+}
+
 // An ISO date and more operands: a good date is followed by an extra
 // operand, a bad one is reported for its own fault; a number (even one that
 // is also a basic date) or a text of no date's form is a year.

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "options.h"
 #include "process.h"
 
 namespace {
@@ -43,6 +46,88 @@ void ExpectKnown(const std::string& option, const char* where) {
   EXPECT_EQ(run.err.find("unrecognized option"), std::string::npos) << where << ": " << option;
   EXPECT_EQ(run.err.find("invalid option"), std::string::npos) << where << ": " << option;
   EXPECT_EQ(run.err.find("doesn't allow"), std::string::npos) << where << ": " << option;
+}
+
+// `text` in lower case (ASCII).
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// The text of a manual page's line that sets a tag in bold and italic
+// (".BI \-f\  file\fR,\fP\ \-\-file= file"): the macro's arguments joined,
+// quotes and font changes dropped, escaped blanks and hyphens as themselves.
+std::string TagText(const std::string& line) {
+  std::string words =
+      std::regex_replace(line.substr(line.find(' ') + 1), std::regex(R"(\\f[RPBI])"), "");
+  std::string text;
+  bool quoted = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == '\\' && i + 1 < words.size()) {
+      text += words[i + 1] == '-' || words[i + 1] == ' ' ? words[i + 1] : '?';
+      ++i;
+    } else if (words[i] == '"') {
+      quoted = !quoted;
+    } else if (words[i] != ' ' || quoted) {
+      text += words[i];
+    }
+  }
+  return text;
+}
+
+// The manual page's OPTIONS section and the options --help lists are the
+// table's rows, each by its names and its value's name, no more and no
+// fewer ("--" apart, which the manual page lists as the end of the options).
+TEST(HelpFacts, TheOptionsAreTheTables) {
+  std::set<std::string> rows{"--"};
+  for (const Option& option : options) {
+    const std::string value = Lower(std::string(option.value));
+    std::string names;
+    if (option.letter != 0) {
+      names += '-';
+      names += option.letter;
+      names += value.empty() ? "" : " " + value;
+      names += ", ";
+    }
+    names += "--";
+    names += option.name;
+    names += value.empty() ? "" : "=" + value;
+    rows.insert(names);
+  }
+  const std::string man = ManPage();
+  const std::size_t start = man.find("\n.SH OPTIONS\n");
+  ASSERT_NE(start, std::string::npos);
+  std::istringstream section(man.substr(start + 1, man.find("\n.SH ", start + 1) - start));
+  std::set<std::string> listed;
+  int depth = 0;  // inside .RS and .RE: a list of an option's values
+  for (std::string line; std::getline(section, line);) {
+    depth += line.starts_with(".RS") ? 1 : line.starts_with(".RE") ? -1 : 0;
+    if (line == ".TP" && depth == 0 && std::getline(section, line)) {
+      EXPECT_TRUE(listed.insert(Lower(TagText(line))).second) << line << ": listed twice";
+    }
+  }
+  EXPECT_EQ(listed, rows) << "the manual page's OPTIONS";
+  const std::string help = Help();
+  const std::string heading = "\nOptions:\n";
+  ASSERT_NE(help.find(heading), std::string::npos);
+  std::istringstream lines(help.substr(help.find(heading) + heading.size()));
+  std::set<std::string> helped{"--"};
+  const std::regex row(R"(  ((-.)(, ))?--([a-z-]+)(=([A-Z]+))?( .*)?)");
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
+    EXPECT_LE(line.size(), 79U) << line;
+    if (std::smatch match; std::regex_match(line, match, row)) {
+      // The text in the help's column, or two blanks after names that reach it.
+      const auto names = static_cast<std::size_t>(match.position(7));
+      EXPECT_TRUE(match[7].matched) << line;
+      EXPECT_EQ(line.find_first_not_of(' ', names), names < 19 ? 19 : names + 2) << line;
+      const std::string value = Lower(match[6]);
+      helped.insert(match[2].str() + (match[2].matched && !value.empty() ? " " + value : "") +
+                    match[3].str() + "--" + match[4].str() + (value.empty() ? "" : "=" + value));
+    }
+  }
+  EXPECT_EQ(helped, rows) << "--help";
 }
 
 TEST(HelpFacts, EveryListedOptionIsTaken) {
