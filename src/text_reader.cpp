@@ -477,13 +477,14 @@ std::string Named(const std::array<const Word*, 3>& numbers, std::size_t count, 
 // The first particle of `words` out of its place: not just after the word
 // that names the part it follows, or not just before the word that names
 // the part it precedes (`parts`); null when each is in its place.
-const Word* Misplaced(const Words& words, Parts& parts) {
+const Word* Misplaced(const Words& words, const Parts& parts) {
   for (std::size_t i = 0; i < words.count; ++i) {
     const Word& word = words.list.at(i);
     const auto beside = [&](Place place, bool after) {
       const std::size_t other = after ? i + 1 : i - 1;  // i - 1 wraps round below the first
       return place == Place::none ||
-             (other < words.count && Part(parts, place) == &words.list.at(other));
+             (other < words.count &&
+              parts.at(static_cast<std::size_t>(place)) == &words.list.at(other));
     };
     if (word.kind == Kind::name && word.meaning.kind == WordKind::particle &&
         (!beside(word.meaning.follows, false) || !beside(word.meaning.precedes, true))) {
@@ -589,8 +590,8 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
         break;
       case Kind::name: {
         const Meaning& meaning = word.meaning;
-        // Nothing is written on to a date or a zone, and on to a time only
-        // its half or its zone's name: "10:15pm", "10:15:00GMT".
+        // Nothing is written on to an ISO date or an offset, and on to a
+        // time only its half or its zone's name: "10:15pm", "10:15:00GMT".
         const bool ontime = meaning.kind == WordKind::meridiem || meaning.kind == WordKind::zone;
         if (word.glued &&
             (before == Kind::iso || before == Kind::offset || (before == Kind::time && !ontime))) {
