@@ -11,14 +11,20 @@
 
 namespace {
 
-// The fields that show a day's date in the calendar in force.
-bool IsCalendarField(char field) {
-  constexpr std::string_view fields = "dmYF";
+// The fields that need a real day: all but the weekday's and the literals.
+bool IsDated(char field) {
+  constexpr std::string_view fields = "Aauwnt%";
+  return fields.find(field) == std::string_view::npos;
+}
+
+// The fields written the quick way when they have no flags and no width.
+bool IsQuick(char field) {
+  constexpr std::string_view fields = "AauwdmYFjGV";
   return fields.find(field) != std::string_view::npos;
 }
 
 bool IsField(char field) {
-  constexpr std::string_view fields = "AauwdmYFjGVnt%";
+  constexpr std::string_view fields = "AaBbhuwdemYCyFDjUWGVgnt%";
   return fields.find(field) != std::string_view::npos;
 }
 
@@ -38,7 +44,8 @@ char Literal(char field) {
 
 // The most bytes that writing a piece's field stores: a name is copied
 // whole (a slot), a number takes its digits, a year its sign and up to ten
-// digits (the ISO year of a 32-bit year may be 2^31).
+// digits (the ISO year of a 32-bit year may be 2^31); a flagged field its
+// width and as much again.
 std::size_t Width(const Piece& piece) {
   switch (piece.field) {
     case 0:
@@ -58,8 +65,10 @@ std::size_t Width(const Piece& piece) {
     case 'Y':
     case 'G':
       return 12;
-    default:  // 'F'
+    case 'F':
       return 12 + 6;
+    default:  // flagged
+      return piece.spec.width + std::max(slot, std::size_t{12 + 6});
   }
 }
 
@@ -217,12 +226,130 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
   }
 }
 
+// `value` divided by 100 rounded down, and what is left (0..99).
+std::int64_t Century(std::int64_t value) { return value / 100 - (value % 100 < 0 ? 1 : 0); }
+std::int64_t InCentury(std::int64_t value) { return value - 100 * Century(value); }
+
+// `count` bytes of `fill` before a field's text, from `at` on (none for a
+// count below 1); returns their end.
+char* Fill(char* at, std::int64_t count, char fill) {
+  return count > 0 ? std::fill_n(at, count, fill) : at;
+}
+
+// A number of a flagged field, as the C library writes it: '-' before a
+// negative one, then its digits, filled to `digits` places (the field's
+// own) or to the width where that is more, with zeros after the sign or
+// blanks before it by the field's padding (`own` when the spec has none;
+// '-' fills to the width alone, with blanks).
+char* Number(char* at, const Spec& spec, std::int64_t value, std::int64_t digits, char own) {
+  const char pad = spec.pad != 0 ? spec.pad : own;
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::array<char, 24> text{};
+  char* const end = std::to_chars(text.data(), text.data() + text.size(), magnitude).ptr;
+  const auto count = static_cast<std::int64_t>(end - text.data());
+  const std::int64_t sign = value < 0 ? 1 : 0;
+  const std::int64_t places = pad == '-' ? spec.width : std::max<std::int64_t>(digits, spec.width);
+  if (pad == '0') {
+    at = value < 0 ? std::fill_n(at, 1, '-') : at;
+    at = Fill(at, places - sign - count, '0');
+  } else {
+    at = Fill(at, places - sign - count, ' ');
+    at = value < 0 ? std::fill_n(at, 1, '-') : at;
+  }
+  return std::copy(text.data(), end, at);
+}
+
+// Text of a flagged field that is not a number (a name, %D, %F): filled to
+// the width in characters, with zeros by the '0' flag, else with blanks.
+char* Text(char* at, const Spec& spec, std::string_view text, std::size_t characters) {
+  at = Fill(at, std::int64_t{spec.width} - static_cast<std::int64_t>(characters),
+            spec.pad == '0' ? '0' : ' ');
+  return std::copy(text.begin(), text.end(), at);
+}
+
+char* Named(char* at, const Spec& spec, const NameSlot& name) {
+  return Text(at, spec, std::string_view(name.bytes.data(), name.size), name.characters);
+}
+
+// A flagged field, as the C library's strftime writes it (its wide form,
+// wcsftime, for the names: their capitals by towupper, their width in
+// characters); returns its end.
+[[gnu::noinline]] char* Flagged(char* at, const Spec& spec, const Slots& slots,
+                                const Fields& fields) {
+  const auto& names = slots.names[spec.capitals ? 1 : 0];
+  const auto name = [&names](NameForm form, std::size_t index) -> const NameSlot& {
+    return names[static_cast<std::size_t>(form)][index];
+  };
+  const auto week = static_cast<std::size_t>(fields.week);
+  const auto month = static_cast<std::size_t>(std::max(fields.month, 1) - 1);
+  const std::int32_t monday = (fields.week + 6) % 7;  // days since Monday
+  std::array<char, 32> text{};                        // %D's or %F's
+  char* end = text.data();
+  switch (spec.letter) {
+    case 'A':
+      return Named(at, spec, name(NameForm::weekday, week));
+    case 'a':
+      return Named(at, spec, name(NameForm::shortweekday, week));
+    case 'B':
+      return Named(at, spec, name(spec.alone ? NameForm::month : NameForm::datemonth, month));
+    case 'b':
+      return Named(at, spec,
+                   name(spec.alone ? NameForm::shortmonth : NameForm::shortdatemonth, month));
+    case 'u':
+      return Number(at, spec, week == 0 ? 7 : fields.week, 1, '0');
+    case 'w':
+      return Number(at, spec, fields.week, 1, '0');
+    case 'd':
+      return Number(at, spec, fields.day, 2, '0');
+    case 'e':
+      return Number(at, spec, fields.day, 2, '_');
+    case 'm':
+      return Number(at, spec, fields.month, 2, '0');
+    case 'Y':
+      return Number(at, spec, fields.year, 1, '0');
+    case 'C':
+      return Number(at, spec, Century(fields.year), 1, '0');
+    case 'y':
+      return Number(at, spec, InCentury(fields.year), 2, '0');
+    case 'G':
+      return Number(at, spec, fields.isoyear, 1, '0');
+    case 'g':
+      return Number(at, spec, InCentury(fields.isoyear), 2, '0');
+    case 'j':
+      return Number(at, spec, fields.yday, 3, '0');
+    case 'U':
+      return Number(at, spec, (fields.yday - 1 - fields.week + 7) / 7, 2, '0');
+    case 'W':
+      return Number(at, spec, (fields.yday - 1 - monday + 7) / 7, 2, '0');
+    case 'V':
+      return Number(at, spec, fields.isoweek, 2, '0');
+    case 'D':
+      end = Two(end, fields.month);
+      *end++ = '/';
+      end = Two(end, fields.day);
+      *end++ = '/';
+      end = Two(end, static_cast<std::int32_t>(InCentury(fields.year)));
+      break;
+    default:  // 'F'
+      end = Number(end, Spec{}, fields.year, 1, '0');
+      *end++ = '-';
+      end = Two(end, fields.month);
+      *end++ = '-';
+      end = Two(end, fields.day);
+      break;
+  }
+  const auto size = static_cast<std::size_t>(end - text.data());
+  return Text(at, spec, std::string_view(text.data(), size), size);
+}
+
 // WriteFields, inlined where it is called in a loop.
 [[gnu::always_inline]] inline char* Write(char* at, std::span<const Piece> pieces,
                                           const Slots& slots, const Fields& fields) {
   const auto week = static_cast<std::size_t>(fields.week);
   for (const Piece& piece : pieces) {
-    at = Field(at, piece.field, week, slots, fields);
+    at = piece.field == flagged ? Flagged(at, piece.spec, slots, fields)
+                                : Field(at, piece.field, week, slots, fields);
     std::memcpy(at, piece.text.data(), sizeof piece.text);
     at += piece.size;
   }
@@ -257,32 +384,95 @@ std::string CompileFormat(std::string_view text, Format& format) {
       literal += text[i];
       continue;
     }
+    // '%', flags, a width, O, then the letter.
+    const std::size_t start = i;
+    Spec spec;
+    bool flags = false;  // a flag or a width
+    constexpr std::string_view marks = "-_0^#";
+    while (i + 1 < text.size() && marks.find(text[i + 1]) != std::string_view::npos) {
+      const char flag = text[++i];
+      spec.capitals = spec.capitals || flag == '^' || flag == '#';
+      spec.pad = flag == '^' || flag == '#' ? spec.pad : flag;
+      flags = true;
+    }
+    std::size_t width = 0;
+    while (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') {
+      width = std::min<std::size_t>(width * 10 + static_cast<std::size_t>(text[++i] - '0'),
+                                    std::size_t{widest} + 1);
+      flags = true;
+    }
+    if (i + 1 < text.size() && text[i + 1] == 'O') {
+      spec.alone = true;
+      ++i;
+    }
     if (i + 1 == text.size()) {
-      return "invalid format " + Quote(text) + ": a lone '%' at the end";
+      return "invalid format " + Quote(text) +
+             (i == start ? std::string(": a lone '%' at the end")
+                         : ": an unfinished field " + Quote(text.substr(start)) + " at the end");
     }
     const char field = text[++i];
-    if (!IsField(field)) {
-      return "invalid format " + Quote(text) + ": unknown field " + Quote(text.substr(i - 1, 2));
+    const std::string_view whole = text.substr(start, i + 1 - start);
+    if (!IsField(field) || (spec.alone && field != 'B' && field != 'b' && field != 'h')) {
+      return "invalid format " + Quote(text) + ": unknown field " + Quote(whole);
     }
-    if (Literal(field) != 0) {
+    if (width > widest) {
+      return "invalid format " + Quote(text) + ": a width above " + std::to_string(widest) +
+             " in " + Quote(whole);
+    }
+    spec.letter = field == 'h' ? 'b' : field;
+    spec.width = static_cast<std::uint16_t>(width);
+    if (Literal(field) != 0) {  // as wide as the width says, as a name is
+      literal.append(width > 1 ? width - 1 : 0, spec.pad == '0' ? '0' : ' ');
       literal += Literal(field);
       continue;
     }
     end();
-    compiled.pieces.push_back(Piece{field});
-    compiled.dated = compiled.dated || IsCalendarField(field);
-    compiled.ordinal = compiled.ordinal || field == 'j';
-    compiled.iso = compiled.iso || field == 'G' || field == 'V';
+    const bool quick = !flags && !spec.alone && IsQuick(field);
+    compiled.pieces.push_back(quick ? Piece{field} : Piece{flagged, 0, {}, spec});
+    compiled.dated = compiled.dated || IsDated(field);
+    compiled.ordinal = compiled.ordinal || field == 'j' || field == 'U' || field == 'W';
+    compiled.iso = compiled.iso || field == 'G' || field == 'V' || field == 'g';
   }
   literal += '\n';
   end();
   if (compiled.pieces.size() > 1 && compiled.pieces[0].size == 0) {
     compiled.pieces.erase(compiled.pieces.begin());  // no text before the first field
   }
-  compiled.dated = compiled.dated || compiled.ordinal || compiled.iso;
   format = std::move(compiled);
   return {};
 }
+
+namespace {
+
+// `text` as a name of the flagged fields, each letter in capitals or as it is.
+NameSlot MakeName(std::string_view text, bool capitals) {
+  NameSlot name;
+  name.size = static_cast<std::uint8_t>(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    // One UTF-8 character: its lead byte tells its length.
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0x3FU >> (length - 1));
+    for (std::size_t k = 1; k < length && at + k < text.size(); ++k) {
+      point = (point << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3FU);
+    }
+    if (capitals && CapitalOf(point) != point) {  // as long as the letter (names.h)
+      point = CapitalOf(point);
+      for (std::size_t k = length; k-- > 1; point >>= 6) {
+        name.bytes[at + k] = static_cast<char>(0x80U | (point & 0x3FU));
+      }
+      constexpr std::array<unsigned, 5> leads{0, 0, 0xC0, 0xE0, 0xF0};  // by length
+      name.bytes[at] = static_cast<char>(leads.at(length) | point);
+    } else {
+      std::copy_n(text.data() + at, std::min(length, text.size() - at), name.bytes.data() + at);
+    }
+    ++name.characters;
+    at += length;
+  }
+  return name;
+}
+
+}  // namespace
 
 Slots MakeSlots(const Language& language) {
   Slots slots;
@@ -295,6 +485,16 @@ Slots MakeSlots(const Language& language) {
     std::copy(abbreviated.begin(), abbreviated.end(), slots.abbreviated[i].begin());
     slots.abbreviated[i][abbreviated.size()] = '\n';
     slots.abbreviatedsizes[i] = static_cast<std::uint8_t>(abbreviated.size());
+  }
+  const std::array<std::span<const std::string_view>, 6> forms{
+      language.full,       language.abbreviated, language.month,
+      language.shortmonth, language.datemonth,   language.shortdatemonth};
+  for (std::size_t upper = 0; upper < 2; ++upper) {
+    for (std::size_t form = 0; form < forms.size(); ++form) {
+      for (std::size_t i = 0; i < forms[form].size(); ++i) {
+        slots.names[upper][form][i] = MakeName(forms[form][i], upper == 1);
+      }
+    }
   }
   return slots;
 }
@@ -340,6 +540,9 @@ Stamps MakeStamps(const Format& format, const Slots& slots) {
     char* at = line.data();
     std::uint8_t seen = 0;
     for (const Piece& piece : format.pieces) {
+      if (piece.field == flagged) {
+        return Stamps{};  // its width may change with the date
+      }
       const std::size_t kind =
           piece.field == 0 ? std::string_view::npos : stamped.find(piece.field);
       if (kind != std::string_view::npos) {

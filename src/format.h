@@ -7,19 +7,39 @@
 // digits and names copied from tables.
 //
 //   %A %a  the weekday's name, abbreviated name
+//   %B %b %h  the month's name, abbreviated name, as a date has it
+//   %OB %Ob %Oh  the same standing alone (a calendar's title: Russian
+//          Сентябрь, where a date has сентября)
 //   %u %w  the weekday's number: 1..7 from Monday; 0..6 from Sunday
 //   %d %m  the day, the month: two digits
+//   %e     the day: two places, a blank before a single digit
 //   %Y     the year: at least four digits, '-' before a negative year and
 //          '+' before one above 9999 (ISO 8601's expanded years)
-//   %F     %Y-%m-%d
+//   %C %y  the century (the year divided by 100, rounded down: -1 for the
+//          years -100..-1) and the year in it, 00..99, two digits
+//   %F %D  %Y-%m-%d, %m/%d/%y
 //   %j     the day of the year: three digits
+//   %U %W  the week of the year, two digits, the weeks from Sunday (%U)
+//          or Monday (%W): 00 before the year's first such day, which
+//          begins week 01
 //   %G %V  the ISO week-numbering year (as %Y) and week: two digits
+//   %g     the ISO year in its century, as %y
 //   %n %t %%  a line feed, a tab, a '%'
 //
-// %d %m %Y %F %j show the day in the calendar in force under the reform
-// (Julian before its first Gregorian day); %G %V %u are ISO's weeks, in the
-// proleptic Gregorian calendar.
+// Between '%' and the letter may come GNU strftime's flags and a width:
+// '-' no padding, '_' blanks, '0' zeros, '^' and '#' the name in capitals
+// (by the C library's towupper), then a width of up to `widest` places,
+// counted in characters, that a number fills with zeros after its sign
+// (blanks with '_' or '-', and for %e), anything else with blanks (zeros
+// with '0'). With a flag or a width, %Y %G and %F are the C library's: the
+// year's digits as they are, '-' before a negative one ("%-Y" writes 5 for
+// the year 5, "%_F" writes 5-01-01).
+//
+// %d %m %Y %F %j %e %C %y %D %U %W %B %b show the day in the calendar in
+// force under the reform (Julian before its first Gregorian day); %G %V %g
+// %u are ISO's weeks, in the proleptic Gregorian calendar.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +53,33 @@
 #include "date_reader.h"
 #include "names.h"
 
-// A field's letter (or 0 for none) and the literal text that follows it (%n
-// %t %% included, and the line's feed at the end), up to 16 bytes, held here
-// so that it is copied in one piece. A longer text takes pieces of its own.
+// How a field with flags or a width is written: its letter, the padding
+// ('-', '_', '0' or 0 for the field's own), in capitals or not, a month's
+// name standing alone (%OB) or not, and the width (0 for none).
+struct Spec {
+  char letter = 0;
+  char pad = 0;
+  bool capitals = false;
+  bool alone = false;
+  std::uint16_t width = 0;
+};
+
+// The widest width a format may give.
+inline constexpr std::uint16_t widest = 1024;
+
+// A piece's field: a letter for those written the quick way (%A %a %u %w
+// %d %m %Y %F %j %G %V, without flags or a width), `flagged` for any other
+// (its spec tells it), 0 for none.
+inline constexpr char flagged = '*';
+
+// A field and the literal text that follows it (%n %t %% included, and the
+// line's feed at the end), up to 16 bytes, held here so that it is copied
+// in one piece. A longer text takes pieces of its own.
 struct Piece {
   char field = 0;
   std::uint8_t size = 0;  // the text's bytes
   std::array<char, 16> text{};
+  Spec spec{};  // a flagged field's
 };
 
 // The default format's one piece: the weekday's name and a line feed.
@@ -58,14 +98,32 @@ struct Format {
 std::string CompileFormat(std::string_view text, Format& format);
 
 // A language's names, each in a slot of its own of fixed size and followed
-// by a line feed, so that one copy of the whole slot writes it.
+// by a line feed, so that one copy of the whole slot writes it. For the
+// flagged fields, every name of every form, as it is and in capitals, with
+// its size in bytes and in characters.
 inline constexpr std::size_t slot = 32;
-static_assert(LongestName() < slot, "every name and a line feed fit in a slot");
+static_assert(std::max(LongestName(), LongestMonth()) < slot,
+              "every name and a line feed fit in a slot");
+struct NameSlot {
+  std::array<char, slot> bytes{};
+  std::uint8_t size = 0;
+  std::uint8_t characters = 0;
+};
+// The forms of the names, in the order of `Slots::names`.
+enum class NameForm : std::uint8_t {
+  weekday,
+  shortweekday,
+  month,
+  shortmonth,
+  datemonth,
+  shortdatemonth
+};
 struct Slots {
   std::array<std::array<char, slot>, 7> full{};
   std::array<std::array<char, slot>, 7> abbreviated{};
   std::array<std::uint8_t, 7> fullsizes{};
   std::array<std::uint8_t, 7> abbreviatedsizes{};
+  std::array<std::array<std::array<NameSlot, 12>, 6>, 2> names{};  // [in capitals][form][index]
 };
 Slots MakeSlots(const Language& language);
 
@@ -105,8 +163,8 @@ char* WriteFields(char* at, const Format& format, const Slots& slots, const Fiel
 // and line feed in place, and where each field of the date goes in it (the
 // widths of a date of the years 0..9999, the ISO year's too), so that an
 // answer is one copy of its weekday's line and a few numbers written into
-// it. Usable where every such line fits in `stampsize` bytes and no field of
-// the date comes twice.
+// it. Usable where every such line fits in `stampsize` bytes, no field of
+// the date comes twice and none is flagged.
 inline constexpr std::size_t stampsize = 64;
 inline constexpr std::string_view stamped = "dmYFjGV";  // the fields of the date
 struct Stamps {

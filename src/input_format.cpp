@@ -113,18 +113,7 @@ static_assert(!NamesADay(Bit(Quantity::century) | Bit(Quantity::month) | Bit(Qua
 static_assert(!NamesADay(Bit(Quantity::isoyear) | Bit(Quantity::isoweek)));
 
 // The longest name of any language, any form, in bytes.
-constexpr std::size_t LongestOfAll() {
-  std::size_t most = 0;
-  for (const Language& language : languages) {
-    for (const auto* names :
-         {&language.month, &language.shortmonth, &language.datemonth, &language.shortdatemonth}) {
-      for (const std::string_view name : *names) {
-        most = std::max(most, name.size());
-      }
-    }
-  }
-  return std::max(most, LongestName());
-}
+constexpr std::size_t LongestOfAll() { return std::max(LongestMonth(), LongestName()); }
 static_assert(LongestOfAll() <= longestname);
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }

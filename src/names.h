@@ -23,7 +23,34 @@ struct Language {
   std::array<std::string_view, 12> shortdatemonth;
 };
 
+// A letter of the names and its capital (strftime's ^), as code points.
+struct Capital {
+  char32_t small;
+  char32_t capital;
+};
+
 #include "names_table.h"
+
+// The bytes of code point `point` in UTF-8.
+constexpr std::size_t Utf8Size(char32_t point) {
+  return point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+}
+
+// The capitals are sorted by their small letters, each as long in UTF-8 as
+// its small letter: a name in capitals is as long as the name.
+static_assert(std::is_sorted(capitals.begin(), capitals.end(),
+                             [](const Capital& a, const Capital& b) { return a.small < b.small; }));
+static_assert(std::all_of(capitals.begin(), capitals.end(), [](const Capital& c) {
+  return Utf8Size(c.small) == Utf8Size(c.capital);
+}));
+
+// The capital of code point `point` by the table, or `point` itself.
+constexpr char32_t CapitalOf(char32_t point) {
+  const auto* found =
+      std::lower_bound(capitals.begin(), capitals.end(), point,
+                       [](const Capital& c, char32_t value) { return c.small < value; });
+  return found != capitals.end() && found->small == point ? found->capital : point;
+}
 
 // The language whose code is `code` in any case, or null.
 constexpr const Language* FindLanguage(std::string_view code) {
@@ -50,6 +77,20 @@ constexpr std::size_t LongestName() {
   for (const Language& language : languages) {
     for (std::size_t i = 0; i < language.full.size(); ++i) {
       most = std::max({most, language.full[i].size(), language.abbreviated[i].size()});
+    }
+  }
+  return most;
+}
+
+// The longest month name of any language, any form, in bytes.
+constexpr std::size_t LongestMonth() {
+  std::size_t most = 0;
+  for (const Language& language : languages) {
+    for (const auto* names :
+         {&language.month, &language.shortmonth, &language.datemonth, &language.shortdatemonth}) {
+      for (const std::string_view name : *names) {
+        most = std::max(most, name.size());
+      }
     }
   }
   return most;

@@ -132,14 +132,22 @@ constexpr std::array options{
            .summary = "write each day by FORMAT",
            .help = "write each day by FORMAT instead of its name; fields:\n"
                    "  %A %a     the weekday's name, abbreviated\n"
+                   "  %B %b %h  the month's name, abbreviated (%OB %Ob\n"
+                   "            standing alone, as a calendar's title)\n"
                    "  %u %w     its number: 1..7 from Monday, 0..6 from Sunday\n"
-                   "  %d %m     the day, the month (two digits)\n"
+                   "  %d %m %e  the day, the month (two digits); the day\n"
+                   "            with a blank before a single digit\n"
                    "  %Y        the year (four digits at least; a sign below 0\n"
                    "            and above 9999)\n"
-                   "  %F        %Y-%m-%d\n"
+                   "  %C %y     the century, the year in it (two digits)\n"
+                   "  %F %D     %Y-%m-%d, %m/%d/%y\n"
                    "  %j        the day of the year (three digits)\n"
-                   "  %G %V     the ISO week-numbering year, the week\n"
-                   "  %n %t %%  a newline, a tab, a '%'"},
+                   "  %U %W     the week of the year from Sunday, from Monday\n"
+                   "  %G %V %g  the ISO week-numbering year, the week, the\n"
+                   "            year's last two digits\n"
+                   "  %n %t %%  a newline, a tab, a '%'\n"
+                   "and strftime's flags and width between '%' and the letter:\n"
+                   "- no padding, _ blanks, 0 zeros, ^ or # capitals (%-d, %^B)"},
     Option{.key = Key::month,
            .name = "month",
            .letter = 'm',

@@ -148,10 +148,11 @@ TEST(HelpFacts, EveryListedOptionIsTaken) {
   }
 }
 
-// The fields listed are written; a letter not listed is refused.
+// The fields listed (with an O before the letter, and with the flags shown)
+// are written; a letter not listed is refused.
 TEST(HelpFacts, EveryListedFieldIsWritten) {
   const std::string help = Help();
-  const std::set<std::string> fields = All(help, R"(%([A-Za-z%]))");
+  const std::set<std::string> fields = All(help, R"(%([-_0^#]?O?[A-Za-z%]))");
   EXPECT_GE(fields.size(), 14U);
   for (const std::string& field : fields) {
     const Outcome run = RunWith({"--format=%" + field, "2014-09-27"});

@@ -282,11 +282,10 @@ class Names : public testing::TestWithParam<Language> {};
 
 TEST_P(Names, EveryNameInCapitalsAsTheLocaleWritesThem) {
   const Language& language = GetParam();
-  const char* name = MainLocale(language.code);
-  ASSERT_NE(name, nullptr) << language.code;
-  locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+  ASSERT_NE(MainLocale(language.code), nullptr) << language.code;
+  locale_t locale = OpenMainLocale(language.code);
   if (locale == nullptr) {
-    GTEST_SKIP() << name << " is not installed here (Debian: locales-all)";
+    GTEST_SKIP() << MainLocale(language.code) << " is not installed here (Debian: locales-all)";
   }
   std::string input;
   std::string expected;
@@ -352,9 +351,29 @@ TEST(InputFormat, OutputFormatsReadBack) {
     signs += std::string(day) + "\n";
   }
   const std::vector<std::pair<std::string, bool>> formats = {
-      {"%F", true},         {"%A, %d.%m.%Y", true},     {"%a %Y %j", true},  {"%j/%Y %u", true},
-      {"%G-W%V-%u", false}, {"%A %V %G", false},        {"%w %G %V", false}, {"%Y%m%d", false},
-      {"%Y%j%a", false},    {"%d%m%Y %A %G %V", false},
+      {"%F", true},
+      {"%A, %d.%m.%Y", true},
+      {"%a %Y %j", true},
+      {"%j/%Y %u", true},
+      {"%G-W%V-%u", false},
+      {"%A %V %G", false},
+      {"%w %G %V", false},
+      {"%Y%m%d", false},
+      {"%Y%j%a", false},
+      {"%d%m%Y %A %G %V", false},
+      // The month's names, the flags and widths, the century and its year,
+      // the weeks from Sunday and from Monday.
+      {"%e %B %Y", true},
+      {"%-d %OB %Y, %A", true},
+      {"%^a %_d %^b %Y", true},
+      {"%#A %-j %Y", true},
+      {"%12A|%-e|%Ob|%Y", true},
+      {"%C %y %m %d", false},
+      {"%Y %U %a", false},
+      {"%Y-%W-%u", false},
+      {"%D %C", false},
+      {"%_5Y %-m %-d", false},
+      {"%d %h %C %y", false},
   };
   for (const Language& language : languages) {
     const std::string lang = "--lang=" + std::string(language.code);
@@ -375,7 +394,8 @@ TEST(InputFormat, OutputFormatsReadBack) {
     reformed += "1752-09-" + std::to_string(day) + "\n1752-" + std::to_string(230 + day) + "\n";
   }
   reformed += "1752-355\n1753-001\n1700-02-29\n";
-  for (const std::string format : {"%F", "%a %Y %j", "%G-W%V-%u", "%d.%m.%Y %A"}) {
+  for (const std::string format :
+       {"%F", "%a %Y %j", "%G-W%V-%u", "%d.%m.%Y %A", "%e %B %Y", "%Y %U %a", "%Y %W %w"}) {
     const Outcome want = RunWith({"--reform=GB", "--format=%F", "-f", "-"}, reformed);
     const Outcome written = RunWith({"--reform=GB", "--format=" + format, "-f", "-"}, reformed);
     const Outcome read =

@@ -165,6 +165,11 @@ const char* MainLocale(std::string_view code) {
   return nullptr;
 }
 
+locale_t OpenMainLocale(std::string_view code) {
+  const char* name = MainLocale(code);
+  return name == nullptr ? nullptr : newlocale(LC_ALL_MASK, name, nullptr);
+}
+
 std::string AsShown(std::string_view text) {
   std::string shown;
   for (const char c : text) {

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 #include <termios.h>
+// NOLINTNEXTLINE(modernize-deprecated-headers): locale_t is POSIX's
+#include <locale.h>
 
 #include <chrono>
 #include <optional>
@@ -36,6 +38,10 @@ std::string OnStdout(std::string_view text);
 // country's (the one src/names.py read: en_GB.UTF-8 for en), or null for a
 // code the program does not know.
 const char* MainLocale(std::string_view code);
+
+// That locale's data, for the C library's functions that take a locale_t
+// (to be freed with freelocale), or null where it is not installed here.
+locale_t OpenMainLocale(std::string_view code);
 
 // `text` as the program's messages show it: printable ASCII as itself (a
 // backslash doubled), \xNN for every other byte.

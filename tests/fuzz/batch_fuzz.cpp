@@ -334,6 +334,17 @@ Format AllFields() {
   return format;
 }
 
+// Every field again, with flags and widths, and the fields that have them
+// alone (the month names, %e %y %C %g %U %W %D).
+Format Flags() {
+  Format format;
+  Check(CompileFormat("%B|%b|%OB|%Ob|%e|%y|%C|%g|%U|%W|%D|%^A|%#a|%-d|%_5j|%010F|%-Y|%12G|%_3V|"
+                      "%-u|%3w|%^Ob|%5%",
+                      format)
+            .empty());
+  return format;
+}
+
 // The batch's quick reading of any line (CommonDates) against the reader's:
 // the line alone, and the line with more after it (so that both ways of
 // reading it, the bytes one by one and the words, are taken). It reads
@@ -389,6 +400,35 @@ void CheckDates(std::string_view text, const Day& day, const Reform& reform) {
 }
 
 constexpr std::array<const Reform*, 3> reforms{&gregorian, &rome, &julian};
+
+// The input's first line as a format: when it is one, every day it writes
+// ends with a line feed within LineBound, and the bytes after that bound
+// are untouched: the days at the ends of the years read and
+// around year 0, under each calendar.
+void CheckFormat(std::string_view input) {
+  const std::string_view text = input.substr(0, std::min(input.find('\n'), std::size_t{512}));
+  Format format;
+  if (!CompileFormat(text, format).empty()) {
+    return;
+  }
+  const Slots slots = MakeSlots(languages[text.size() % languages.size()]);
+  for (const std::string_view date :
+       {"2014-09-27", "-2147483648-01-01", "2147483647-12-31", "0-1-1", "-1-12-31", "2014 9 40"}) {
+    for (const Reform* reform : reforms) {
+      const Day day = Resolve(ReadDate(date, true), *reform);
+      if (format.dated && !day.real) {
+        continue;
+      }
+      // Bytes past the bound that must stay as they are.
+      const std::size_t bound = LineBound(format);
+      std::vector<char> line(bound + 64, '\x5a');
+      const char* end = WriteFields(line.data(), format, slots, DayFields(format, day, *reform));
+      Check(end > line.data() && end <= line.data() + bound && end[-1] == '\n');
+      Check(std::all_of(line.begin() + static_cast<std::ptrdiff_t>(bound), line.end(),
+                        [](char c) { return c == '\x5a'; }));
+    }
+  }
+}
 
 // The reader against the second reading, and the quick path against both.
 void CheckText(std::string_view text) {
@@ -530,9 +570,12 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   Check(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')) == bads);
   Check(status == (bads > 0 ? 1 : 0));
 
-  // Every field, in a language chosen by the input: each answer the one that
-  // the one-shot writes from the reader's day, or an empty line and a message.
-  static const Format all = AllFields();
+  // Every field, in a language chosen by the input, with flags and widths or
+  // without: each answer the one that the one-shot writes from the reader's
+  // day, or an empty line and a message.
+  static const Format plainfields = AllFields();
+  static const Format withflags = Flags();
+  const Format& all = input.size() % 2 == 0 ? plainfields : withflags;
   const Language& language = languages[input.size() % languages.size()];
   std::string answers;
   std::size_t refused = 0;
@@ -633,6 +676,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     at = feed + 1;
   }
+  CheckFormat(input);
   CheckBatch(input, gregorian, size);
   CheckBatch(input, rome, size + 3);
   return 0;
