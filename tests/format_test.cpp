@@ -156,10 +156,11 @@ std::string Strftime(locale_t locale, const std::string& format, const std::tm& 
   return text.data();
 }
 
-// The date as the program reads it: year-month-day, the year as it is.
+// The date as the program reads it: year-month-day, the year of four digits
+// at least.
 std::string IsoDate(const std::tm& day) {
-  return std::to_string(std::int64_t{day.tm_year} + 1900) + "-" + std::to_string(day.tm_mon + 1) +
-         "-" + std::to_string(day.tm_mday);
+  return YearDigits(std::int64_t{day.tm_year} + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" +
+         std::to_string(day.tm_mday);
 }
 
 // The first line where `got` and `want` differ, both as shown, for a message.

@@ -107,9 +107,7 @@ std::map<int, int> DayColumns(const std::string& grid) {
 
 // A date as the program reads it in Y-M-D, the year of four digits at least.
 std::string Ymd(long long year, int month, int day) {
-  std::string digits = std::to_string(year < 0 ? -year : year);
-  digits.insert(0, digits.size() < 4 ? 4 - digits.size() : 0, '0');
-  return (year < 0 ? "-" : "") + digits + "-" + std::to_string(month) + "-" + std::to_string(day);
+  return YearDigits(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
 struct Shown {
