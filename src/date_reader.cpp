@@ -220,6 +220,57 @@ static_assert(SameWeekdays(0, 199) && SameWeekdays(200, 399));
 static_assert(SameWeekdays(9800, 9999));
 static_assert(GregorianWeekday(2014, 9, 27) == 6 && GregorianWeekday(0, 2, 29) == 2);
 
+// The day of the year, the ISO week and the weekday from the years' table
+// (GregorianYearDay) against calendar.h's day counts on the first of each
+// month and the days of the years' ends (1..4 January, 28..31 December) of
+// the years `first`..`last`: weeks 1..52 are the year's own, week 0 the
+// year's before, 53 its own or week 1 of the year after.
+constexpr bool SameYearDays(std::uint32_t first, std::uint32_t last) {
+  for (std::uint32_t year = first; year <= last; ++year) {
+    const std::int64_t january = DaysFromGregorian(year, 1, 1);
+    for (std::int32_t month = 1; month <= 12; ++month) {
+      const std::int32_t length = MonthLength(month, IsGregorianLeap(year));
+      // The first, then 2..4 January or 28..31 December.
+      const auto after = [month, length](std::int32_t day) {
+        if (month == 1 && day < 4) {
+          return day + 1;
+        }
+        if (month == 12 && day < length) {
+          return day == 1 ? 28 : day + 1;
+        }
+        return length + 1;
+      };
+      for (std::int32_t day = 1; day <= length; day = after(day)) {
+        const std::int64_t days = DaysFromGregorian(year, month, day);
+        const IsoWeek iso = IsoWeekFromDays(days);
+        YearDay found{0, 0};
+        std::uint32_t week = 0;
+        if (!GregorianYearDay(year, static_cast<std::uint32_t>(month),
+                              static_cast<std::uint32_t>(day), gregorian, found, week)) {
+          return false;
+        }
+        const auto want = static_cast<std::uint32_t>(iso.week);
+        const bool isoweek = found.week == 0    ? iso.year + 1 == year
+                             : found.week == 53 ? (iso.year == year && want == 53) ||
+                                                      (iso.year == year + 1 && want == 1)
+                                                : iso.year == year && want == found.week;
+        if (found.yday != days - january + 1 ||
+            week != static_cast<std::uint32_t>(WeekdayOfDays(days)) || !isoweek) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+// A run of 400 years repeats every day of the week and of the ISO year; the
+// compiler counts the steps of each check.
+static_assert(SameYearDays(2000, 2099));
+static_assert(SameYearDays(2100, 2199));
+static_assert(SameYearDays(2200, 2299));
+static_assert(SameYearDays(2300, 2399));
+static_assert(SameYearDays(0, 3) && SameYearDays(9996, 9999));
+
 static_assert(Fits(Pattern("2014-09-") ^ headshape, headlimits));
 static_assert(Fits(Pattern("9999-99-") ^ headshape, headlimits));
 static_assert(!Fits(Pattern("2014/09-") ^ headshape, headlimits));

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "common_date.h"
 #include "quote.h"
@@ -84,16 +85,32 @@ constexpr std::array<char, 200> Pairs() {
 constexpr auto pairs = Pairs();
 
 // The two digits of `value`, 0..99.
-char* Two(char* at, std::int32_t value) {
+char* Two(char* at, std::uint32_t value) {
   std::memcpy(at, pairs.data() + 2 * static_cast<std::size_t>(value), 2);
   return at + 2;
 }
+char* Two(char* at, std::int32_t value) { return Two(at, static_cast<std::uint32_t>(value)); }
 
-// The three digits of `value`, 0..999.
-char* Three(char* at, std::int32_t value) {
-  *at = static_cast<char>('0' + value / 100);
-  return Two(at + 1, value % 100);
+// "000" to "366", each in four bytes.
+constexpr std::array<std::array<char, 4>, 367> Ordinals() {
+  std::array<std::array<char, 4>, 367> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table.at(i) = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                   static_cast<char>('0' + i % 10), 0};
+  }
+  return table;
 }
+constexpr auto ordinals = Ordinals();
+
+// The three digits of `value`, a day of the year 0..366.
+char* Three(char* at, std::uint32_t value) {
+  std::memcpy(at, ordinals[value].data(), 3);
+  return at + 3;
+}
+char* Three(char* at, std::int32_t value) { return Three(at, static_cast<std::uint32_t>(value)); }
+
+// The four digits of `value`, a year 0..9999.
+char* Four(char* at, std::uint32_t value) { return Two(Two(at, value / 100), value % 100); }
 
 // A year beyond 0..9999, as Year below writes it: its sign, then its digits,
 // four at least. Any year whose magnitude fits in 64 bits.
@@ -114,28 +131,10 @@ char* Three(char* at, std::int32_t value) {
 // years that four digits do not cover (below 0, above 9999).
 char* Year(char* at, std::int64_t year) {
   if (static_cast<std::uint64_t>(year) <= 9999) {
-    const auto value = static_cast<std::uint32_t>(year);
-    return Two(Two(at, static_cast<std::int32_t>(value / 100)),
-               static_cast<std::int32_t>(value % 100));
+    return Four(at, static_cast<std::uint32_t>(year));
   }
   return WideYear(at, year);
 }
-
-// The days of a Gregorian year before each month (1..12), a common year's
-// and a leap year's.
-constexpr std::array<std::array<std::int32_t, 13>, 2> Befores() {
-  std::array<std::array<std::int32_t, 13>, 2> table{};
-  for (std::size_t leap = 0; leap < 2; ++leap) {
-    const std::int64_t year = leap == 1 ? 2000 : 2001;
-    for (std::int32_t month = 1; month <= 12; ++month) {
-      table.at(leap).at(static_cast<std::size_t>(month)) = static_cast<std::int32_t>(
-          DaysFromGregorian(year, month, 1) - DaysFromGregorian(year, 1, 1));
-    }
-  }
-  return table;
-}
-constexpr auto befores = Befores();
-static_assert(befores[0][3] == 59 && befores[1][3] == 60 && befores[1][12] == 335);
 
 // Which fields a format uses, as values: a loop keeps them in registers,
 // where the format itself could change (for the compiler) with every byte
@@ -162,19 +161,13 @@ Uses UsesOf(const Format& format) { return Uses{format.dated, format.ordinal, fo
   if (!format.ordinal && !format.iso) {
     return fields;
   }
-  // Bitwise, with no branch to be guessed wrong on random years.
-  const unsigned four = year % 4 == 0 ? 1U : 0U;
-  const unsigned hundred = year % 100 != 0 ? 1U : 0U;
-  const unsigned fourhundred = year % 400 == 0 ? 1U : 0U;
-  const bool leap = (four & (hundred | fourhundred)) != 0;
-  fields.yday = befores[leap ? 1 : 0][month] + static_cast<std::int32_t>(day);
+  // From tables, with no branch to be guessed wrong on random years.
+  const YearDay yearday = YearDayOf(year, month, day);
+  fields.yday = static_cast<std::int32_t>(yearday.yday);
   if (format.iso) {
-    // The week that holds the day's Thursday, counted from the year's first:
-    // weeks 1..52 are this year's; the others may be the years' around it.
-    const std::int32_t iso = week == 0 ? 7 : static_cast<std::int32_t>(week);
-    fields.isoweek = (fields.yday - iso + 10) / 7;
+    fields.isoweek = static_cast<std::int32_t>(yearday.week);
     fields.isoyear = year;
-    if (fields.isoweek < 1 || fields.isoweek > 52) {
+    if (yearday.week - 1 >= 52) {  // week 0 or 53: it may be a year's around it
       const IsoWeek edge = IsoWeekFromDays(DaysFromGregorian(year, static_cast<std::int32_t>(month),
                                                              static_cast<std::int32_t>(day)));
       fields.isoyear = edge.year;
@@ -562,7 +555,8 @@ Stamps MakeStamps(const Format& format, const Slots& slots) {
     stamps.sizes.at(week) = static_cast<std::uint8_t>(at - line.data());
     std::copy(line.data(), at, stamps.lines.at(week).begin());
   }
-  stamps.usable = true;
+  const std::uint8_t size = *std::max_element(stamps.sizes.begin(), stamps.sizes.end());
+  stamps.width = size <= 16 ? 16 : size <= 32 ? 32 : stampsize;
   return stamps;
 }
 
@@ -578,16 +572,15 @@ char* WriteFields(char* at, const Format& format, const Slots& slots, const Fiel
 namespace {
 
 // WriteCommonLines for a format that uses the fields `dated`, `ordinal` and
-// `iso` say, known to the compiler, so that a line tests none of them; with
-// `stamp`, each answer is its weekday's stamp and the date's fields
-// written into it, else the format's pieces one by one.
-template <bool stamp, bool dated, bool ordinal, bool iso>
+// `iso` say, known to the compiler, so that a line tests none of them: each
+// answer written by the format's pieces one by one.
+template <bool dated, bool ordinal, bool iso>
 Answered WriteEach(char* at, const char* limit, const Format& format, const Slots& slots,
-                   const Stamps& stamps, std::string_view text, const Reform& reform) {
+                   std::string_view text, const Reform& given) {
+  const Reform reform = given;  // a local, which the answers' stores cannot change
   constexpr Uses uses{dated, ordinal, iso};
   const std::span<const Piece> pieces(format.pieces);
-  const std::size_t bound = stamp ? std::max(LineBound(format), stampsize) : LineBound(format);
-  const unsigned fields = stamps.fields;
+  const std::size_t bound = LineBound(format);
   const char* next = text.data();
   const char* end = text.data() + text.size();
   std::size_t lines = 0;
@@ -602,70 +595,170 @@ Answered WriteEach(char* at, const char* limit, const Format& format, const Slot
         (ordinal && std::int64_t{date.year} <= reform.year)) {
       break;
     }
-    const Fields written = Gregorian(uses, date.year, date.month, date.day, date.week);
-    if constexpr (stamp) {
-      if (iso && static_cast<std::uint64_t>(written.isoyear) > 9999) {
-        break;  // an ISO year of another width than the stamp's
-      }
-      const std::size_t week = date.week;
-      std::memcpy(at, stamps.lines[week].data(), stampsize);
-      const auto& offsets = stamps.offsets[week];
-      // In the order of `stamped`: d m Y F j G V.
-      if ((fields & 1U) != 0) {
-        Two(at + offsets[0], written.day);
-      }
-      if ((fields & 2U) != 0) {
-        Two(at + offsets[1], written.month);
-      }
-      if ((fields & 4U) != 0) {
-        Field(at + offsets[2], 'Y', week, slots, written);
-      }
-      if ((fields & 8U) != 0) {
-        Field(at + offsets[3], 'F', week, slots, written);
-      }
-      if ((fields & 16U) != 0) {
-        Three(at + offsets[4], written.yday);
-      }
-      if ((fields & 32U) != 0) {
-        Field(at + offsets[5], 'G', week, slots, written);
-      }
-      if ((fields & 64U) != 0) {
-        Two(at + offsets[6], written.isoweek);
-      }
-      at += stamps.sizes[week];
-    } else {
-      at = Write(at, pieces, slots, written);
-    }
+    at = Write(at, pieces, slots, Gregorian(uses, date.year, date.month, date.day, date.week));
     next += date.size;
     ++lines;
   }
   return Answered{at, lines, static_cast<std::size_t>(next - text.data()), full};
 }
 
-// The same, the format's fields chosen.
-template <bool stamp>
+// `count` bytes from `from` to `at`.
+template <std::size_t count>
+void Copy(char* at, const char* from) {
+  std::memcpy(at, from, count);
+}
+
+// The same by `stamps`, `width` bytes of each weekday's line copied (at
+// least its size): each answer its weekday's line, the date's fields written
+// into it, their digits copied from the line where it is YYYY-MM-DD.
+// `calendar` says whether the format has any of %d %m %Y %F, and with
+// `ordinal` and `iso` which of the stamps' fields can be there, so that a
+// line tests only those.
+template <std::size_t width, bool calendar, bool ordinal, bool iso>
+Answered Stamped(char* at, const char* limit, const Stamps& stamps, std::string_view text,
+                 const Reform& given) {
+  const Reform reform = given;  // a local, which the answers' stores cannot change
+  // The bits of `stamped` (d m Y F j G V) that the format may have.
+  constexpr unsigned possible = (calendar ? 15U : 0U) | (ordinal ? 16U : 0U) | (iso ? 96U : 0U);
+  const unsigned fields = stamps.fields & possible;
+  const char* next = text.data();
+  const char* end = text.data() + text.size();
+  std::size_t lines = 0;
+  // The answer to the line at `next` of `size` bytes, year-month-day, which
+  // is YYYY-MM-DD where `inplace`: false, with nothing written, where this
+  // loop does not answer it.
+  const auto answer = [&](auto inplace, std::uint32_t year, std::uint32_t month, std::uint32_t day,
+                          std::size_t size) {
+    constexpr bool digits = decltype(inplace)::value;
+    std::uint32_t week = 0;
+    YearDay yearday{0, 0};
+    if constexpr (ordinal || iso) {
+      if (!GregorianYearDay(year, month, day, reform, yearday, week)) {
+        return false;  // %j goes the long way in the reform's year and before it
+      }
+    } else {
+      const int found = GregorianDay(year, month, day, reform);
+      if (found < 0) {
+        return false;
+      }
+      week = static_cast<std::uint32_t>(found);
+    }
+    std::uint32_t isoyear = year;
+    bool edge = false;  // in a week of the years around it, or else in week 53
+    if constexpr (iso) {
+      if (yearday.week - 1 >= 52) {
+        const IsoWeek other = IsoWeekFromDays(DaysFromGregorian(
+            year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day)));
+        if (static_cast<std::uint64_t>(other.year) > 9999) {
+          return false;  // an ISO year of another width than the stamp's
+        }
+        edge = true;
+        isoyear = static_cast<std::uint32_t>(other.year);
+        yearday.week = static_cast<std::uint32_t>(other.week);
+      }
+    }
+    std::memcpy(at, stamps.lines[week].data(), width);
+    const auto& offsets = stamps.offsets[week];
+    // In the order of `stamped`: d m Y F j G V.
+    if ((fields & 1U) != 0) {
+      digits ? Copy<2>(at + offsets[0], next + 8) : void(Two(at + offsets[0], day));
+    }
+    if ((fields & 2U) != 0) {
+      digits ? Copy<2>(at + offsets[1], next + 5) : void(Two(at + offsets[1], month));
+    }
+    if ((fields & 4U) != 0) {
+      digits ? Copy<4>(at + offsets[2], next) : void(Four(at + offsets[2], year));
+    }
+    if ((fields & 8U) != 0) {
+      char* const field = at + offsets[3];  // 0000-00-00 there
+      if constexpr (digits) {
+        Copy<10>(field, next);
+      } else {
+        Four(field, year);
+        Two(field + 5, month);
+        Two(field + 8, day);
+      }
+    }
+    if ((fields & 16U) != 0) {
+      Three(at + offsets[4], yearday.yday);
+    }
+    if ((fields & 32U) != 0) {
+      digits && !edge ? Copy<4>(at + offsets[5], next) : void(Four(at + offsets[5], isoyear));
+    }
+    if ((fields & 64U) != 0) {
+      Two(at + offsets[6], yearday.week);
+    }
+    at += stamps.sizes[week];
+    next += size;
+    ++lines;
+    return true;
+  };
+  while (limit - at >= static_cast<std::ptrdiff_t>(width)) {
+    std::uint32_t year = 0;
+    std::uint32_t month = 0;
+    std::uint32_t day = 0;
+    bool inplace = false;
+    const std::size_t size = CommonNumbers(next, end, year, month, day, inplace);
+    if (size == 0 || !(inplace ? answer(std::true_type{}, year, month, day, size)
+                               : answer(std::false_type{}, year, month, day, size))) {
+      return Answered{at, lines, static_cast<std::size_t>(next - text.data()), false};
+    }
+  }
+  return Answered{at, lines, static_cast<std::size_t>(next - text.data()), true};
+}
+
+// Stamped, the format's fields chosen.
+template <std::size_t width>
+Answered StampedUsed(char* at, const char* limit, const Stamps& stamps, std::string_view text,
+                     const Reform& reform) {
+  const bool calendar = (stamps.fields & 15U) != 0;
+  const bool ordinal = (stamps.fields & 16U) != 0;
+  const bool iso = (stamps.fields & 96U) != 0;
+  if (calendar) {
+    if (ordinal) {
+      return iso ? Stamped<width, true, true, true>(at, limit, stamps, text, reform)
+                 : Stamped<width, true, true, false>(at, limit, stamps, text, reform);
+    }
+    return iso ? Stamped<width, true, false, true>(at, limit, stamps, text, reform)
+               : Stamped<width, true, false, false>(at, limit, stamps, text, reform);
+  }
+  if (ordinal) {
+    return iso ? Stamped<width, false, true, true>(at, limit, stamps, text, reform)
+               : Stamped<width, false, true, false>(at, limit, stamps, text, reform);
+  }
+  return iso ? Stamped<width, false, false, true>(at, limit, stamps, text, reform)
+             : Stamped<width, false, false, false>(at, limit, stamps, text, reform);
+}
+
+// WriteEach, the format's fields chosen.
 Answered WriteUsed(char* at, const char* limit, const Format& format, const Slots& slots,
-                   const Stamps& stamps, std::string_view text, const Reform& reform) {
+                   std::string_view text, const Reform& reform) {
   if (!format.dated) {
-    return WriteEach<stamp, false, false, false>(at, limit, format, slots, stamps, text, reform);
+    return WriteEach<false, false, false>(at, limit, format, slots, text, reform);
   }
   if (format.iso) {
-    return format.ordinal
-               ? WriteEach<stamp, true, true, true>(at, limit, format, slots, stamps, text, reform)
-               : WriteEach<stamp, true, false, true>(at, limit, format, slots, stamps, text,
-                                                     reform);
+    return format.ordinal ? WriteEach<true, true, true>(at, limit, format, slots, text, reform)
+                          : WriteEach<true, false, true>(at, limit, format, slots, text, reform);
   }
-  return format.ordinal
-             ? WriteEach<stamp, true, true, false>(at, limit, format, slots, stamps, text, reform)
-             : WriteEach<stamp, true, false, false>(at, limit, format, slots, stamps, text, reform);
+  return format.ordinal ? WriteEach<true, true, false>(at, limit, format, slots, text, reform)
+                        : WriteEach<true, false, false>(at, limit, format, slots, text, reform);
 }
 
 }  // namespace
 
 Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
                           const Stamps& stamps, std::string_view text, const Reform& reform) {
-  return stamps.usable ? WriteUsed<true>(at, limit, format, slots, stamps, text, reform)
-                       : WriteUsed<false>(at, limit, format, slots, stamps, text, reform);
+  if (stamps.width == 0) {
+    return WriteUsed(at, limit, format, slots, text, reform);
+  }
+  switch (stamps.width) {
+    case 16:
+      return StampedUsed<16>(at, limit, stamps, text, reform);
+    case 32:
+      return StampedUsed<32>(at, limit, stamps, text, reform);
+    default:
+      return StampedUsed<stampsize>(at, limit, stamps, text, reform);
+  }
 }
 
 bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const Reform& reform,

@@ -168,9 +168,11 @@ char* WriteFields(char* at, const Format& format, const Slots& slots, const Fiel
 inline constexpr std::size_t stampsize = 64;
 inline constexpr std::string_view stamped = "dmYFjGV";  // the fields of the date
 struct Stamps {
-  bool usable = false;
   std::array<std::array<char, stampsize>, 7> lines{};
   std::array<std::uint8_t, 7> sizes{};
+  // How much of each line is copied: 16, 32 or 64, its size at least; 0
+  // where the stamps are not usable.
+  std::uint8_t width = 0;
   std::uint8_t fields = 0;  // which fields of `stamped` the format has, a bit each
   std::array<std::array<std::uint8_t, stamped.size()>, 7> offsets{};  // where, by weekday
 };

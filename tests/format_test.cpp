@@ -28,9 +28,12 @@ using Args = std::vector<std::string>;
 
 // Every field, in years 1000..9999, is what strftime gives for the same
 // proleptic Gregorian day in the C locale: random days, and the days around
-// each new year, where the ISO week's year differs from the calendar's.
+// each new year, where the ISO week's year differs from the calendar's. The
+// days come as YYYY-MM-DD and as three numbers (without the zeros before a
+// month or a day where they have one digit), in formats of every field and
+// of some: their answers are built in lines of 16, 32 and 64 bytes, with the
+// date's fields of the calendar, the day of the year and the ISO week apart.
 TEST(Format, EveryFieldIsStrftimes) {
-  const std::string fields = "%A|%a|%u|%w|%d|%m|%Y|%F|%j|%G|%V|%%|%n%t.";
   std::vector<std::tm> days;
   std::mt19937 random(20140927);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same days every run
   std::uniform_int_distribution<int> years(1000, 9999);
@@ -49,31 +52,44 @@ TEST(Format, EveryFieldIsStrftimes) {
       days.push_back(day);
     }
   }
-  std::string input;
-  std::string expected;
+  std::string iso;
+  std::string numbers;
   for (std::tm& day : days) {
     day.tm_hour = 12;
     const std::time_t time = timegm(&day);  // fills in the weekday and the day of the year
     ASSERT_NE(time, static_cast<std::time_t>(-1));
     char text[128];
     static_cast<void>(std::strftime(text, sizeof text, "%Y-%m-%d", &day));
-    input += std::string(text) + "\n";
-    static_cast<void>(std::strftime(text, sizeof text, fields.c_str(), &day));
-    expected += std::string(text) + "\n";
+    iso += std::string(text) + "\n";
+    numbers += std::to_string(day.tm_year + 1900) + " " + std::to_string(day.tm_mon + 1) + " " +
+               std::to_string(day.tm_mday) + "\n";
   }
-  const Outcome run = RunWith({"--format=" + fields, "-f", "-"}, input);
-  EXPECT_EQ(run.status, 0) << run.err.substr(0, 300);
-  EXPECT_EQ(run.err, "");
-  const std::string want = OnStdout(expected);
-  const auto differ = std::mismatch(run.out.begin(), run.out.end(), want.begin(), want.end());
-  EXPECT_TRUE(run.out == want) << "first difference: "
-                               << run.out.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(
-                                                     differ.first - run.out.begin() - 80, 0)),
-                                                 160)
-                               << "\n---\n"
-                               << want.substr(static_cast<std::size_t>(std::max<std::ptrdiff_t>(
-                                                  differ.second - want.begin() - 80, 0)),
-                                              160);
+  for (const std::string fields : {"%A|%a|%u|%w|%d|%m|%Y|%F|%j|%G|%V|%%|%n%t.", "%G-W%V-%u %j",
+                                   "%F %A", "%d.%m.%Y %a", "%j", "%V", "%Y %G", "%A, %d.%m.%Y"}) {
+    std::string expected;
+    for (const std::tm& day : days) {
+      char text[128];
+      static_cast<void>(std::strftime(text, sizeof text, fields.c_str(), &day));
+      expected += std::string(text) + "\n";
+    }
+    for (const std::string& input : {iso, numbers}) {
+      const Outcome run = RunWith({"--format=" + fields, "-f", "-"}, input);
+      const std::string shown = fields + " of " + input.substr(0, 10);
+      EXPECT_EQ(run.status, 0) << shown << ": " << run.err.substr(0, 300);
+      EXPECT_EQ(run.err, "") << shown;
+      const std::string want = OnStdout(expected);
+      const auto differ = std::mismatch(run.out.begin(), run.out.end(), want.begin(), want.end());
+      EXPECT_TRUE(run.out == want)
+          << shown << ", first difference: "
+          << run.out.substr(static_cast<std::size_t>(
+                                std::max<std::ptrdiff_t>(differ.first - run.out.begin() - 80, 0)),
+                            160)
+          << "\n---\n"
+          << want.substr(static_cast<std::size_t>(
+                             std::max<std::ptrdiff_t>(differ.second - want.begin() - 80, 0)),
+                         160);
+    }
+  }
 }
 
 // The formats that the C library's strftime is asked for in every language,

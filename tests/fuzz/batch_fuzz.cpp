@@ -25,7 +25,8 @@
 // when a line that is not blank was bad. With every field in a format, in a language the input
 // picks, each answer is the one-shot's for the reader's day; with both outputs as one place, each
 // message comes right after the answer to its line; when that is not known, both outputs are as
-// when they are apart.
+// when they are apart. So does a format of fewer fields, each answer the
+// one-shot's.
 
 #include <algorithm>
 #include <array>
@@ -648,6 +649,36 @@ void CheckBatch(std::string_view input, const Reform& reform, std::size_t turn) 
   std::string unknownerr;
   run(all, language, Places::unknown, unknown, unknownerr);
   Check(unknown == apart && unknownerr == messages);
+
+  // Formats of fewer fields, one picked by the input: the answers stamped
+  // 16, 32 or 64 bytes a line, with each set of the date's fields (the
+  // calendar's, the day of the year, the ISO week), each the one-shot's.
+  static const std::array<Format, 7> some = [] {
+    std::array<Format, 7> formats{};
+    const std::array<std::string_view, 7> texts{
+        "%G-W%V-%u %j", "%F %A", "%j", "%V %a", "%d.%m.%Y", "%Y %G", "%A, %d %m %Y (%j) %G-W%V %A"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      Check(CompileFormat(texts[i], formats.at(i)).empty());
+    }
+    return formats;
+  }();
+  const Format& format = some[(input.size() + turn) % some.size()];
+  std::string shown;
+  for (const std::string_view line : lines) {
+    const std::string_view text = Trimmed(line);
+    const Answer answer = ReadText(text, true, reform, language);
+    std::stringbuf written;
+    if (line.size() <= longest && !text.empty() && answer.why.empty() &&
+        WriteDay(written, format, answer.day, reform, language)) {
+      shown += written.str();
+    } else {
+      shown += '\n';
+    }
+  }
+  std::string few;
+  std::string ignored;
+  run(format, language, Places::two, few, ignored);
+  Check(few == shown);
 }
 
 }  // namespace
