@@ -23,10 +23,11 @@ proportion, with the peak resident size of both runs.
 
 Usage: bench/throughput.py [path/to/weekday] [--cycles N] [--dates N]
                            [--large N] [--runs N] [--cpu N] [--batch]
-                           [--before path/to/other/weekday]
+                           [--only REGEX] [--before path/to/other/weekday]
 
---batch times the batch mode alone. --before times another build's batch
-rows too, interleaved with this one's, and shows them beside them.
+--batch times the batch mode alone; --only, the batch rows whose names the
+regular expression finds. --before times another build's batch rows too,
+interleaved with this one's, and shows them beside them.
 
 The program runs in a session of its own (setsid), with no controlling
 terminal, so that it does not wait for a key at the end. Every command reads
@@ -41,6 +42,7 @@ import datetime
 import locale
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
@@ -117,6 +119,53 @@ def bad_lines(rng, days):
     return "".join(line + "\n" for line in lines)
 
 
+# The month names of the written families: German, and Russian in the
+# genitive, as a date writes them.
+GERMAN = ["Januar", "Februar", "M\u00e4rz", "April", "Mai", "Juni", "Juli", "August",
+          "September", "Oktober", "November", "Dezember"]
+RUSSIAN = ["\u044f\u043d\u0432\u0430\u0440\u044f", "\u0444\u0435\u0432\u0440\u0430\u043b\u044f",
+           "\u043c\u0430\u0440\u0442\u0430", "\u0430\u043f\u0440\u0435\u043b\u044f",
+           "\u043c\u0430\u044f", "\u0438\u044e\u043d\u044f", "\u0438\u044e\u043b\u044f",
+           "\u0430\u0432\u0433\u0443\u0441\u0442\u0430",
+           "\u0441\u0435\u043d\u0442\u044f\u0431\u0440\u044f",
+           "\u043e\u043a\u0442\u044f\u0431\u0440\u044f", "\u043d\u043e\u044f\u0431\u0440\u044f",
+           "\u0434\u0435\u043a\u0430\u0431\u0440\u044f"]
+ENGLISH = ["January", "February", "March", "April", "May", "June", "July", "August",
+           "September", "October", "November", "December"]
+WEEKDAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"]
+
+
+def clock(rng):
+    """A time of day between 09:00 and 14:59, which no zone of +-09:00 takes
+    into another day (dconv, the peer, moves a time to UTC)."""
+    return f"{rng.randint(9, 14):02d}:{rng.randrange(60):02d}:{rng.randrange(60):02d}"
+
+
+def rfc3339_lines(rng, days):
+    """RFC 3339 date-times: a time, a fraction or none, Z or an offset."""
+    zones = ["Z", "+00:00", "+02:00", "-05:00", "+05:30", "-09:00", "+09:00", "-03:30"]
+    fractions = ["", "", ".5", ".123", ".123456"]
+    return "".join(f"{day.isoformat()}T{clock(rng)}{rng.choice(fractions)}{rng.choice(zones)}\n"
+                   for day in days)
+
+
+def mail_lines(rng, days):
+    """Mail dates (RFC 5322) with their weekday: Sat, 27 Sep 2014 10:15:00 +0200."""
+    zones = ["+0000", "+0200", "-0500", "+0530", "-0900", "+0100"]
+    return "".join(f"{WEEKDAYS[day.weekday()]}, {day.day} {ENGLISH[day.month - 1][:3]} {day.year} "
+                   f"{clock(rng)} {rng.choice(zones)}\n" for day in days)
+
+
+def named_lines(days, months, dot=""):
+    """The day, its month's name and the year: 27 September 2014, with
+    `dot` after the day (German: 27. September 2014)."""
+    return "".join(f"{day.day}{dot} {months[day.month - 1]} {day.year}\n" for day in days)
+
+
+def slashed_lines(days):
+    return "".join(f"{day.day:02d}/{day.month:02d}/{day.year}\n" for day in days)
+
+
 def strftime_lines(days, fmt, where):
     """What the C library's strftime writes for each day in locale `where`,
     or None when the locale is not installed."""
@@ -143,6 +192,18 @@ ROWS = [
      ("%a %F", "el_GR.UTF-8"), None, 1.5, None),
     ("three numbers", [], "triple", ("%A", "C"), ["-i", "%Y %m %d", "-f", "%A"], 1.5, None),
     ("bad lines, 2>&1", [], "bad", None, None, 2, None),
+    # Written dates, each with the input format that lets dconv read it
+    # (none for German and Russian names: dconv reads English names alone).
+    ("RFC 3339", [], "rfc3339", ("%A", "C"),
+     ["-i", "%Y-%m-%dT%H:%M:%S%Z", "-i", "%Y-%m-%dT%H:%M:%S.%N%Z", "-f", "%A"], 2, 5),
+    ("mail dates", [], "mail", ("%A", "C"), ["-i", "%a, %d %b %Y %H:%M:%S %Z", "-f", "%A"], 2, 5),
+    ("27 September 2014", [], "english", ("%A", "C"), ["-i", "%d %B %Y", "-f", "%A"], 2, 5),
+    ("--lang=de 27. September 2014", ["--lang=de"], "german", ("%A", "de_DE.UTF-8"), None, 2,
+     None),
+    ("--lang=ru 27 \u0441\u0435\u043d\u0442\u044f\u0431\u0440\u044f 2014", ["--lang=ru"],
+     "russian", ("%A", "ru_RU.UTF-8"), None, 2, None),
+    ("-i %d/%m/%Y", ["-i", "%d/%m/%Y"], "slashed", ("%A", "C"), ["-i", "%d/%m/%Y", "-f", "%A"], 2,
+     5),
 ]
 
 
@@ -151,15 +212,19 @@ def batch(args, binary, work):
     False when an output is not what it must be."""
     rng = random.Random(2014_09_27)
     days = random_days(rng, args.dates)
-    inputs = {"iso": iso_lines(days), "triple": triple_lines(days), "bad": bad_lines(rng, days)}
+    inputs = {"iso": iso_lines(days), "triple": triple_lines(days), "bad": bad_lines(rng, days),
+              "rfc3339": rfc3339_lines(rng, days), "mail": mail_lines(rng, days),
+              "english": named_lines(days, ENGLISH), "german": named_lines(days, GERMAN, "."),
+              "russian": named_lines(days, RUSSIAN), "slashed": slashed_lines(days)}
     paths = {}
     for kind, text in inputs.items():
         paths[kind] = os.path.join(work, kind + ".txt")
-        with open(paths[kind], "w") as f:
+        with open(paths[kind], "w", encoding="utf-8") as f:
             f.write(text)
     large_in = os.path.join(work, "iso-large.txt")
-    with open(large_in, "w") as f:
-        f.write(iso_lines(random_days(rng, args.large)))
+    if not args.only:
+        with open(large_in, "w") as f:
+            f.write(iso_lines(random_days(rng, args.large)))
     env = dict(os.environ, TZ="UTC", LC_ALL="C")
     dconv = shutil.which("dconv") or shutil.which("dateutils.dconv")
     date = shutil.which("date")
@@ -171,6 +236,8 @@ def batch(args, binary, work):
     rows = []      # (row name, weekday's command name, floor names, dconv's name or None, goals)
     agree = True
     for name, options, kind, check, dconv_options, floor_goal, dconv_goal in ROWS:
+        if args.only and not re.search(args.only, name):
+            continue
         own = f"weekday {name}"
         command = [binary, *options, "-f", paths[kind]]
         result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -226,7 +293,9 @@ def batch(args, binary, work):
     if not agree:
         return False
     large = f"weekday --format='%F %A', {args.large} dates"
-    commands[large] = ([binary, "--format=%F %A", "-f", large_in], os.devnull, False)
+    small = "weekday --format='%F %A'"
+    if not args.only:
+        commands[large] = ([binary, "--format=%F %A", "-f", large_in], os.devnull, False)
 
     times = {name: [] for name in commands}
     for command, stdin, errors in commands.values():  # warm-up
@@ -259,11 +328,11 @@ def batch(args, binary, work):
             then = f" | {old * 1000:.1f} | {old / floor:.2f}"
         print(f"| {name} | {median[own] * 1000:.1f} | {floor * 1000:.1f} | {ratio:.2f} "
               f"({floor_goal}) | {faster}{then} |")
-    plain = median["weekday names"]
     if "date -f +%A" in median:
-        print(f"weekday -f is {median['date -f +%A'] / plain:.1f} times faster than date -f "
-              "(goal: at least 25)")
-    small = "weekday --format='%F %A'"
+        print(f"weekday -f is {median['date -f +%A'] / median['weekday names']:.1f} times faster "
+              "than date -f (goal: at least 25)")
+    if large not in median:
+        return True
     print(f"{args.large} dates take {median[large] / median[small]:.1f} times as long as "
           f"{args.dates} (goal, for 5,000,000 and 200,000: at most 25)")
     peaks = [peak(commands[name][0]) for name in (small, large)]
@@ -282,6 +351,8 @@ def main():
     parser.add_argument("--runs", type=int, default=31)
     parser.add_argument("--cpu", type=int, default=min(os.sched_getaffinity(0)))
     parser.add_argument("--batch", action="store_true", help="the batch mode alone")
+    parser.add_argument("--only", help="the batch rows whose names this regular expression "
+                        "finds, alone")
     parser.add_argument("--before", help="another build of weekday, whose batch rows are timed "
                         "interleaved with these, for a before and after")
     args = parser.parse_args()

@@ -10,6 +10,7 @@
 
 #include "date_reader.h"
 #include "quote.h"
+#include "written_date.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ constexpr std::size_t capacity = 65536;
 // How many of the commonest lines are read in one go.
 constexpr std::size_t gathered = 1024;
 static_assert(gathered * slot <= capacity, "the answers to one go fit in the block");
+
+// The most lines the shortcuts let go by unasked after they took none: they
+// miss no more of the commonest lines than that, where those come after a
+// run of others.
+constexpr std::size_t waited = 256;
 
 // What one run of the loop keeps: where it writes, and what it has found.
 struct Run {
@@ -36,16 +42,22 @@ struct Run {
   bool plain;              // the format is %A alone
   std::size_t number = 0;  // the line's number
   bool bad = false;
+  bool named = false;             // `names` made
   std::array<char, 24> digits{};  // the number of the last line with a message, in decimal
   std::size_t count = 0;          // how many digits
   std::size_t numbered = 0;       // that number
   std::vector<char> block = std::vector<char>(capacity);  // the answers not yet handed on
   std::size_t size = 0;
-  std::vector<char> line{};                    // an answer longer than the block can take
-  std::vector<char> message{};                 // "weekday: NAME:", then the message being written
-  bool inblock = false;                        // the message is being written in the block
-  std::string reason{};                        // why the line is not a date
+  std::vector<char> line{};     // an answer longer than the block can take
+  std::vector<char> message{};  // "weekday: NAME:", then the message being written
+  bool inblock = false;         // the message is being written in the block
+  std::string reason{};         // why the line is not a date
+  std::size_t wait = 0;         // how many lines the shortcuts last let go by unasked
+  std::size_t rest = 0;         // how many of them are still to come
+  std::size_t writtenwait = 0;  // the same for the written dates' shortcut
+  std::size_t writtenrest = 0;
   std::array<std::uint8_t, gathered> weeks{};  // the weekdays of the lines read in one go
+  WrittenNames names{};  // with none, for the written dates' shortcut: made for the first line
 };
 
 // Hands what is gathered to the output, before anything else is written.
@@ -183,6 +195,15 @@ void Send(Run& run, char* end) {
   }
 }
 
+// The written dates' names, made for the first line that needs them.
+const WrittenNames& Names(Run& run) {
+  if (!run.named) {
+    run.names = MakeWrittenNames(*run.input.language);
+    run.named = true;
+  }
+  return run.names;
+}
+
 // One line, its line feed gone.
 void Line(Run& run, std::string_view line) {
   ++run.number;
@@ -194,7 +215,36 @@ void Line(Run& run, std::string_view line) {
     Empty(run);
     return;
   }
-  const Day day = ReadDay(line, run.input, run.reform, run.reason);
+  WrittenDay read;
+  Written written = Written::left;
+  if (run.input.formats.empty()) {
+    written = ReadWritten(line, run.named ? run.names : Names(run), run.reform, read, run.reason);
+  } else if (ReadPlainDay(line, run.input, run.reform, read.date)) {
+    written = Written::date;
+  }
+  const QuickDate& date = read.date;
+  Day& day = read.day;
+  switch (written) {
+    case Written::date:
+      // GregorianFields knows %j where the year began in the Gregorian calendar.
+      if (!run.format.ordinal || std::int64_t{date.year} > run.reform.year) {
+        Answer(run, GregorianFields(run.format, date.year, date.month, date.day, date.week));
+        return;
+      }
+      day = Resolve(Reading{Problem::none, Form::calendar, date.year, date.month, date.day, 0},
+                    run.reform);
+      break;
+    case Written::explained:
+      Empty(run);
+      Send(run, WriteExplanation(Begin(run, line, false, explanationbound), read.reading,
+                                 day.problem, run.reform));
+      return;
+    case Written::left:
+      day = ReadDay(line, run.input, run.reform, run.reason);
+      break;
+    case Written::day:
+      break;
+  }
   if (day.problem != Problem::none) {
     Empty(run);
     Send(run, Put(Begin(run, line, false, run.reason.size()), run.reason));
@@ -286,6 +336,55 @@ const char* QuickLines(Run& run, const char* next, const char* end) {
   }
 }
 
+// Any format but one with %j: answers the lines that the written dates'
+// shortcut (or, with input formats, the plain one's) reads as Gregorian
+// days, from `next` on, while they come, each as Line answers it, with
+// none of the work that Line does for the others; returns where the first
+// other line (or a part line) starts, which Line then reads again.
+const char* WrittenLines(Run& run, const char* next, const char* end) {
+  if (run.bound > capacity || run.format.ordinal) {
+    return next;
+  }
+  const bool formatted = !run.input.formats.empty();  // by a plain input format
+  char* block = run.block.data();
+  std::size_t size = run.size;
+  WrittenDay read;
+  while (true) {
+    const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
+    if (found == nullptr) {
+      break;
+    }
+    const char* feed = static_cast<const char*>(found);
+    std::string_view line(next, static_cast<std::size_t>(feed - next));
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (line.size() > longest) {
+      break;
+    }
+    line = Unblanked(line);
+    if (line.empty() || !(formatted ? ReadPlainDay(line, run.input, run.reform, read.date)
+                                    : ReadWritten(line, run.named ? run.names : Names(run),
+                                                  run.reform, read, run.reason) == Written::date)) {
+      break;
+    }
+    if (capacity - size < run.bound) {
+      run.size = size;
+      Hand(run);
+      size = 0;
+    }
+    const QuickDate& date = read.date;
+    size = static_cast<std::size_t>(
+        WriteFields(block + size, run.format, run.slots,
+                    GregorianFields(run.format, date.year, date.month, date.day, date.week)) -
+        block);
+    ++run.number;
+    next = feed + 1;
+  }
+  run.size = size;
+  return next;
+}
+
 // Hands on what is gathered and flushes both outputs: the next read may
 // wait. False when standard output could not be written.
 bool Flush(Run& run, std::ostream& out) {
@@ -354,7 +453,8 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
       next += skipped;
     }
     while (true) {
-      if (!skipping && run.input.formats.empty()) {  // the ISO reader's shortcuts
+      if (!skipping && run.input.formats.empty() && run.rest == 0) {  // the ISO reader's shortcuts
+        const char* before = next;
         if (run.plain) {
           next = Quick(run, next, end);
         }
@@ -364,6 +464,22 @@ int Batch(const Source& read, std::string_view name, const Reform& reform, const
         if (!run.plain || end - next < 11 || next[4] != '-') {
           next = QuickLines(run, next, end);
         }
+        // Where they take no line, the lines are of other forms: the next
+        // few go the long way without asking them, twice as many each time
+        // they take none, up to `waited`.
+        run.wait = next != before ? 0 : std::min(std::max<std::size_t>(1, 2 * run.wait), waited);
+        run.rest = end - next >= 11 ? run.wait : 0;  // a part line: no line of any form yet
+      } else if (run.rest > 0) {
+        --run.rest;
+      }
+      if (!skipping && run.writtenrest == 0) {  // the written dates' shortcut, as the others
+        const char* before = next;
+        next = WrittenLines(run, next, end);
+        run.writtenwait =
+            next != before ? 0 : std::min(std::max<std::size_t>(1, 2 * run.writtenwait), waited);
+        run.writtenrest = run.writtenwait;
+      } else if (run.writtenrest > 0) {
+        --run.writtenrest;
       }
       const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
       if (found == nullptr) {

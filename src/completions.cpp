@@ -229,7 +229,9 @@ std::string ZshSpec(const Option& option, std::string_view name) {
   spec += '[';
   spec += ZshHelp(option.summary);
   spec += ']';
-  const std::string message = ":" + Lower(option.value) + ":";
+  std::string message = ":";
+  message += Lower(option.value);
+  message += ':';
   switch (option.complete) {
     case Complete::reform:
       spec += message + "_weekday_reforms";
@@ -244,7 +246,9 @@ std::string ZshSpec(const Option& option, std::string_view name) {
       spec += message + "_files";
       break;
     case Complete::text:
-      spec += ":" + std::string(option.value) + ": ";
+      spec += ':';
+      spec += option.value;
+      spec += ": ";
       break;
     case Complete::none:
       break;

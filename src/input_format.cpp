@@ -266,11 +266,18 @@ bool ReadField(std::string_view text, std::size_t& at, const InputPiece& piece,
       wanted = "a weekday name";
       break;
     case Kind::ampm: {
-      if (at + 2 <= text.size()) {
-        std::array<char, 2> folded{};
-        FoldName(text.substr(at, 2), folded.data());
-        found = (folded[0] == 'a' || folded[0] == 'p') && folded[1] == 'm';
-        at += found ? 2 : 0;
+      // English's halves of the day, and the language's as its locale names
+      // them (Greek πμ and μμ, Albanian PD and MD), folded.
+      const auto& own = KeysOf(*formats.language).meridiems;
+      for (const std::string_view half :
+           {std::string_view("am"), std::string_view("pm"), own[0], own[1]}) {
+        std::array<char, longestname> folded{};
+        if (found || half.empty() || half.size() > text.size() - at) {
+          continue;
+        }
+        FoldName(text.substr(at, half.size()), folded.data());
+        found = std::string_view(folded.data(), half.size()) == half;
+        at += found ? half.size() : 0;
       }
       wanted = "AM or PM";
       break;
@@ -671,6 +678,17 @@ std::string CompileInputFormat(std::string_view text, InputFormat& format) {
     }
     piece.nodot = next != nullptr && next->field == 0 && compiled.literals[next->start] == '.';
   }
+  // Plain: the three numbers once each, and no other field.
+  const auto count = [&compiled](std::string_view letters) {
+    return std::ranges::count_if(compiled.pieces, [letters](const InputPiece& piece) {
+      return piece.field != 0 && letters.find(piece.field) != std::string_view::npos;
+    });
+  };
+  compiled.plain = count("Y") == 1 && count("m") == 1 && count("de") == 1 &&
+                   std::ranges::all_of(compiled.pieces, [](const InputPiece& piece) {
+                     return std::string_view("Ymde ").find(piece.field) != std::string_view::npos ||
+                            piece.field == 0;
+                   });
   if (!NamesADay(mask)) {
     return quoted +
            "it names no day (a year with a month and a day, with a day of the year or with a "

@@ -17,7 +17,8 @@
 //              0..6 from Sunday
 //   %V %U %W   the ISO week, the week from Sunday, from Monday (as strftime)
 //   %F %D      %Y-%m-%d, %m/%d/%y
-//   %H %I %M %S %p %z %Z %T %R  a time and a zone, checked and passed over
+//   %H %I %M %S %p %z %Z %T %R  a time and a zone, checked and passed over;
+//              %p English's AM or PM, or the language's (its locale's am_pm)
 //   %n %t ' '  a run of blanks, none or more; %% a '%'
 //
 // Flags (- _ 0 ^ #), a width and E or O may come between '%' and the letter,
@@ -50,6 +51,7 @@ struct InputFormat {
   std::string text;      // as given, for messages
   std::string literals;  // the literal runs' bytes
   std::vector<InputPiece> pieces;
+  bool plain = false;  // literal runs, blanks, and %Y, %m and %d (or %e) once each: nothing else
 };
 
 // A name as it is looked for: folded (FoldName), and what it names (a

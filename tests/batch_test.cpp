@@ -550,3 +550,107 @@ TEST(Batch, WriteErrors) {
 }
 
 }  // namespace
+
+// The commonest written dates and plain input formats have a shortcut in the
+// batch; every line of every form, good or bad, in several languages,
+// reforms and formats, must come out as the one-shot answers it (which has
+// none): the same answer, or the same reason in its line's message. Every
+// other line ends in CR LF. (Not under Wine, where some four hundred runs
+// of the one-shot take a minute: the shortcuts have no platform detail.)
+TEST(Batch, WrittenDatesAsTheOneShotReadsThem) {
+  const std::vector<std::string> lines = {
+      "2014-09-27T10:15:00+02:00",
+      "2014-09-27T10:15:00.123Z",
+      "2014-09-27 10:15:00 -05:30",
+      "2014-09-27T10:15,5",
+      "2014-09-27T24:00",
+      "2014-09-27T10:60",
+      "2014-09-27T10:15:61",
+      "2014-09-45T10:15:00Z",
+      "2014-13-01T10:15Z",
+      "2014-09-27T1015Z",
+      "2014-09-27T1:15",
+      "2014-09-27T10:15Z+02:00",
+      "2014-09-27T10:15+24:00",
+      "1582-10-10T12:00",
+      "Sat, 27 Sep 2014 10:15:00 +0200",
+      "Sun, 27 Sep 2014 10:15:00 +0200",
+      "Sat, 27 Sep 2014 10:15:00 +0200 (CEST)",
+      "Sat 27 Sep 2014 10:15 pm",
+      "27 September 2014",
+      "September 27, 2014",
+      "27. September 2014",
+      "27. M\xc3\x84RZ 2014",
+      "27 Sept. 2014",
+      "27 \xd1\x81\xd0\xb5\xd0\xbd\xd1\x82\xd1\x8f\xd0\xb1\xd1\x80\xd1\x8f 2014",
+      "27 \xd0\xa1\xd0\x95\xd0\x9d\xd0\xa2\xd0\xaf\xd0\x91\xd0\xa0\xd0\xaf 2014",
+      "27\xc2\xa0September 2014",
+      "31 February 2014",
+      "29 February 1900",
+      "5 October 1582",
+      "27 Sep 12014",
+      "27 Sep 0014",
+      "2014 Sep 27",
+      "27,, Sep 2014",
+      "27 Sep 2014 10.15",
+      "mar 27 2014",
+      "27 Sht 2014",
+      "27.09.2014",
+      "45.09.2014",
+      "27.09.2014.",
+      "27.9.14",
+      "2014.09.27",
+      "27/09/2014",
+      "2/9/2014",
+      "27/09/+2014",
+      "09/27/2014",
+      "2014-09-27",
+      "30/02/2014",
+      "4/10/1582",
+      "30 September 1752",
+      "1752-12-31T12:00",
+      "31.12.1582",
+      "12/31/1582",
+      "31/12/1582",
+  };
+  const std::vector<std::vector<std::string>> options = {
+      {},
+      {"--lang=de"},
+      {"--lang=ru"},
+      {"--lang=nb"},
+      {"--lang=es", "--reform=julian"},
+      {"--reform=1752", "--format=%F %j %G-W%V-%u %A"},
+      {"-i", "%d/%m/%Y"},
+      {"-i", "%m/%d/%Y", "-i", "%d/%m/%Y", "--format=%j"},
+  };
+  for (const auto& option : options) {
+    std::string input;
+    std::string out;
+    std::string err;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      input += lines[i] + (i % 2 == 0 ? "\n" : "\r\n");
+      std::vector<std::string> args = option;
+      args.push_back(lines[i]);
+      const Outcome one = RunWith(args);
+      if (one.status == 0) {
+        out += one.out;
+        continue;
+      }
+      constexpr std::string_view start = "weekday: ";
+      ASSERT_EQ(one.err.substr(0, start.size()), start) << lines[i];
+      out += OnStdout("\n");
+      err += OnStdout("weekday: -:" + std::to_string(i + 1) + ": " +
+                      one.err.substr(start.size(), one.err.find('\n') - start.size()) + "\n");
+    }
+    std::vector<std::string> args = option;
+    args.insert(args.end(), {"-f", "-"});
+    const Outcome batch = RunWith(args, input);
+    std::string shown;
+    for (const std::string& arg : option) {
+      shown += arg + " ";
+    }
+    EXPECT_EQ(batch.status, err.empty() ? 0 : 1) << shown;
+    EXPECT_EQ(batch.out, out) << shown;
+    EXPECT_EQ(batch.err, err) << shown;
+  }
+}

@@ -63,6 +63,12 @@ TEST(InputFormat, ReadsTheTextsAsTheirDays) {
       {{"-i", "%a %b %e %T %Y %z"}, "Sun Sep 28 23:59:60 2014 -0530", "2014-09-28"},
       {{"-i", "%d/%b/%Y:%T %z"}, "27/Sep/2014:10:15:00 +0200", "2014-09-27"},
       {{"-i", "%I:%M %p %d.%m.%Y"}, "10:15 pm 27.09.2014", "2014-09-27"},
+      // The language's halves of the day, as its locale names them, and English's.
+      {{"--lang=el", "-i", "%I:%M %p %d.%m.%Y"},
+       "10:15 \xce\x9c\xce\x9c 27.09.2014",  // ΜΜ
+       "2014-09-27"},
+      {{"--lang=sq", "-i", "%I:%M:%S.%p %d.%m.%Y"}, "10:15:00.PD 27.09.2014", "2014-09-27"},
+      {{"--lang=sq", "-i", "%I:%M %p %d.%m.%Y"}, "10:15 PM 27.09.2014", "2014-09-27"},
       {{"-i", "%FT%T%z"}, "2014-09-27T10:15:00Z", "2014-09-27"},
       {{"-i", "%FT%R%z"}, "2014-09-27T10:15+05:30", "2014-09-27"},
       {{"-i", "%F%%"}, "2014-09-27%", "2014-09-27"},
@@ -151,6 +157,7 @@ TEST(InputFormat, BadTextsSayWhy) {
       {{"-i", "%F"}, "2014-09", "not as '%F': wanted '-' at the end"},
       {{"-i", "%F %T"}, "2014-09-27 24:00:00", "not as '%F %T': %H is '24', out of 0..23"},
       {{"-i", "%F %I %p"}, "2014-09-27 10 xm", "not as '%F %I %p': wanted AM or PM for %p at 'xm'"},
+      {{"-i", "%F %I %p"}, "2014-09-27 10 PD", "not as '%F %I %p': wanted AM or PM for %p at 'PD'"},
       {{"-i", "%F%z"},
        "2014-09-27+2400",
        "not as '%F%z': wanted a zone's offset for %z at '+2400'"},

@@ -52,6 +52,7 @@
 #include "names.h"
 #include "quote.h"
 #include "text_reader.h"
+#include "written_date.h"
 
 namespace {
 
@@ -402,6 +403,78 @@ void CheckDates(std::string_view text, const Day& day, const Reform& reform) {
 
 constexpr std::array<const Reform*, 3> reforms{&gregorian, &rome, &julian};
 
+// The day of the Gregorian date of a shortcut, as the reader gives it.
+bool SameDate(const QuickDate& date, const Day& day) {
+  return day.problem == Problem::none && day.real && day.week == date.week &&
+         day.days == DaysFromGregorian(date.year, date.month, date.day);
+}
+
+// The batch's shortcuts through the readers, against them, on `text` (no
+// blanks around it, not empty): the written dates' (ReadWritten) in English
+// and in a language the text picks, and that of the plain input formats
+// (ReadPlainDay). Where they take a line, the day, its problem and the
+// reason are the reader's.
+void CheckShortcuts(std::string_view text) {
+  static const std::vector<WrittenNames> names = [] {
+    std::vector<WrittenNames> all(languages.size());
+    std::ranges::transform(languages, all.begin(), MakeWrittenNames);
+    return all;
+  }();
+  static const std::vector<InputFormats> numeric = [] {
+    std::vector<InputFormats> all;
+    all.reserve(5);
+    for (const std::string_view given :
+         {"%d/%m/%Y", "%Y-%m-%d", "%e.%m.%Y", "%m %d %Y", "%d%m%Y"}) {
+      InputFormats formats;
+      formats.formats.emplace_back();
+      Check(CompileInputFormat(given, formats.formats.back()).empty() &&
+            formats.formats.back().plain);
+      SetInputNames(formats, English());
+      all.push_back(std::move(formats));
+    }
+    return all;
+  }();
+  const std::size_t picked = (text.size() + static_cast<unsigned char>(text[0])) % languages.size();
+  for (const Reform* reform : reforms) {
+    for (const std::size_t l : {std::size_t{0}, picked}) {
+      InputFormats words;
+      SetInputNames(words, languages.at(l));
+      std::string why;
+      const Day expected = ReadDay(text, words, *reform, why);
+      WrittenDay read;
+      read.day = Day{Problem::year, true, 1, 1};  // none of ReadWritten's: it must set every field
+      std::string reason = "left over";
+      const Written written = ReadWritten(text, names.at(l), *reform, read, reason);
+      const Day& day = read.day;
+      switch (written) {
+        case Written::left:
+          break;
+        case Written::date:
+          Check(SameDate(read.date, expected));
+          break;
+        case Written::day:
+        case Written::explained:
+          Check(day.problem == expected.problem && day.real == expected.real &&
+                day.days == expected.days && day.week == expected.week);
+          if (written == Written::explained) {
+            Check(day.problem != Problem::none &&
+                  Explain(read.reading, day.problem, *reform) == why);
+          } else {
+            Check(day.problem == Problem::none || reason == why);
+          }
+          break;
+      }
+    }
+    for (const InputFormats& formats : numeric) {
+      QuickDate date{};
+      if (ReadPlainDay(text, formats, *reform, date)) {
+        std::string why;
+        Check(SameDate(date, ReadDay(text, formats, *reform, why)));
+      }
+    }
+  }
+}
+
 // The input's first line as a format: when it is one, every day it writes
 // ends with a line feed within LineBound, and the bytes after that bound
 // are untouched: the days at the ends of the years read and
@@ -701,6 +774,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Escape(line) == Escaped(line));
     if (line.size() <= 256) {  // longer ones are no date of any form
       CheckText(line);
+      if (!Unblanked(line).empty()) {
+        CheckShortcuts(Unblanked(line));
+      }
       if (Trimmed(line) != line) {
         CheckText(Trimmed(line));
       }
