@@ -3,7 +3,7 @@
 // the key, the weekday it names (0 Sunday .. 6 Saturday, or -1) and the
 // month (1..12, or 0). Then the words that stand between a date's
 // parts, each with the part it follows and the part it precedes (one
-// of them Place::none), and what the language's layouts write of a
+// of them DatePart::none), and what the language's layouts write of a
 // time: the names of the day's halves, dots between its fields, a dot
 // before its half.
 // Last, the time zones' names, folded and sorted.
@@ -508,7 +508,7 @@ inline constexpr std::array<NameKey, 33> keys_nb{{
     {"to", 4, 0},
     {"torsdag", 4, 0},
 }};
-inline constexpr std::array<ParticleKey, 1> particles_nb{{{"kl", Place::none, Place::time}}};
+inline constexpr std::array<ParticleKey, 1> particles_nb{{{"kl", DatePart::none, DatePart::time}}};
 inline constexpr std::array<NameKey, 37> keys_is{{
     {"apr", -1, 4},
     {"apr\xc3\xadl", -1, 4},
@@ -691,7 +691,7 @@ inline constexpr std::array<NameKey, 35> keys_sq{{
     {"tet", -1, 10},
     {"tetor", -1, 10},
 }};
-inline constexpr std::array<ParticleKey, 1> particles_sq{{{"e", Place::none, Place::weekday}}};
+inline constexpr std::array<ParticleKey, 1> particles_sq{{{"e", DatePart::none, DatePart::weekday}}};
 inline constexpr std::array<NameKey, 35> keys_bg{{
     {"\xd0\xb0\xd0\xb2\xd0\xb3", -1, 8},
     {"\xd0\xb0\xd0\xb2\xd0\xb3\xd1\x83\xd1\x81\xd1\x82", -1, 8},
@@ -822,7 +822,7 @@ inline constexpr std::array<NameKey, 38> keys_lv{{
     {"t", 3, 0},
     {"tre\xc5\xa1" "diena", 3, 0},
 }};
-inline constexpr std::array<ParticleKey, 1> particles_lv{{{"gada", Place::year, Place::none}}};
+inline constexpr std::array<ParticleKey, 1> particles_lv{{{"gada", DatePart::year, DatePart::none}}};
 inline constexpr std::array<NameKey, 50> keys_lt{{
     {"an", 2, 0},
     {"antradienis", 2, 0},
@@ -875,7 +875,7 @@ inline constexpr std::array<NameKey, 50> keys_lt{{
     {"\xc5\xa1" "e\xc5\xa1tadienis", 6, 0},
     {"\xc5\xa1t", 6, 0},
 }};
-inline constexpr std::array<ParticleKey, 2> particles_lt{{{"d", Place::day, Place::none}, {"m", Place::year, Place::none}}};
+inline constexpr std::array<ParticleKey, 2> particles_lt{{{"d", DatePart::day, DatePart::none}, {"m", DatePart::year, DatePart::none}}};
 inline constexpr std::array<NameKey, 51> keys_el{{
     {"\xce\xb1\xcf\x80\xcf\x81", -1, 4},
     {"\xce\xb1\xcf\x80\xcf\x81\xce\xb9\xce\xbb\xce\xb9\xce\xbf\xcf\x83", -1, 4},

@@ -77,7 +77,7 @@ MONTH_FORMS = [("%OB", "ALTMON"), ("%Ob", "ABALTMON"), ("%B", "MON"), ("%b", "AB
 FIELD = re.compile(r"%[-_0^#]*[EO]?[A-Za-z%]")
 
 # The part of a date that each of strftime's fields writes, as the reader
-# names the places of its particles (words.h, Place); a time's fields are
+# names the places of its particles (words.h, DatePart); a time's fields are
 # all the time.
 PLACES = dict.fromkeys("aA", "weekday") | dict.fromkeys("de", "day") | \
     dict.fromkeys("mbBh", "month") | dict.fromkeys("YyCGg", "year") | \
@@ -228,7 +228,7 @@ def KeysHeader(tables):
            "// the key, the weekday it names (0 Sunday .. 6 Saturday, or -1) and the\n"
            "// month (1..12, or 0). Then the words that stand between a date's\n"
            "// parts, each with the part it follows and the part it precedes (one\n"
-           "// of them Place::none), and what the language's layouts write of a\n"
+           "// of them DatePart::none), and what the language's layouts write of a\n"
            "// time: the names of the day's halves, dots between its fields, a dot\n"
            "// before its half.\n"
            "// Last, the time zones' names, folded and sorted.\n"
@@ -260,7 +260,7 @@ def KeysHeader(tables):
 
 def Enum(place):
     """A place (PLACES) as the reader's enumerator."""
-    return f"Place::{place or 'none'}"
+    return f"DatePart::{place or 'none'}"
 
 
 def Literal(text):

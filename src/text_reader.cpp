@@ -408,11 +408,13 @@ std::string Dated(const Word& year, std::int64_t month, std::int64_t day, Readin
   return {};
 }
 
-// The words that name a date's parts, by Place: a particle's neighbours.
+// The words that name a date's parts, by DatePart: a particle's neighbours.
 using Parts = std::array<const Word*, 6>;
 
 // The word that names `place` in `parts`.
-const Word*& Part(Parts& parts, Place place) { return parts.at(static_cast<std::size_t>(place)); }
+const Word*& Part(Parts& parts, DatePart place) {
+  return parts.at(static_cast<std::size_t>(place));
+}
 
 // A day, month and year from numbers alone: D.M.Y, Y.M.D., Y/M/D; the
 // words of the day and the year go to `parts`.
@@ -427,8 +429,8 @@ std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Rea
     return "no month";
   }
   if (a.digits >= 3 && b.digits <= 2 && c.digits <= 2) {
-    Part(parts, Place::year) = &a;
-    Part(parts, Place::day) = &c;
+    Part(parts, DatePart::year) = &a;
+    Part(parts, DatePart::day) = &c;
     return Dated(a, b.value, c.value, reading);
   }
   if (a.digits > 2 || b.digits > 2) {
@@ -441,8 +443,8 @@ std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Rea
     return "the day and the month could be either: " + Hint(mark, "d", "m", "Y") +
            " reads the day first, " + Hint(mark, "m", "d", "Y") + " the month";
   }
-  Part(parts, Place::day) = &a;
-  Part(parts, Place::year) = &c;
+  Part(parts, DatePart::day) = &a;
+  Part(parts, DatePart::year) = &c;
   return Dated(c, b.value, a.value, reading);
 }
 
@@ -452,8 +454,8 @@ std::string Named(const std::array<const Word*, 3>& numbers, std::size_t count, 
   if (count > 2) {
     return "a number too many";
   }
-  const Word*& day = Part(parts, Place::day);
-  const Word*& year = Part(parts, Place::year);
+  const Word*& day = Part(parts, DatePart::day);
+  const Word*& year = Part(parts, DatePart::year);
   for (std::size_t i = 0; i < count; ++i) {
     const Word* number = numbers.at(i);
     const Word*& slot = number->digits <= 2 ? day : year;
@@ -480,9 +482,9 @@ std::string Named(const std::array<const Word*, 3>& numbers, std::size_t count, 
 const Word* Misplaced(const Words& words, const Parts& parts) {
   for (std::size_t i = 0; i < words.count; ++i) {
     const Word& word = words.list.at(i);
-    const auto beside = [&](Place place, bool after) {
+    const auto beside = [&](DatePart place, bool after) {
       const std::size_t other = after ? i + 1 : i - 1;  // i - 1 wraps round below the first
-      return place == Place::none ||
+      return place == DatePart::none ||
              (other < words.count &&
               parts.at(static_cast<std::size_t>(place)) == &words.list.at(other));
     };
@@ -517,7 +519,7 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
   std::array<const Word*, 3> numbers{};
   std::size_t count = 0;
   const Word* iso = nullptr;
-  const Word*& time = Part(parts, Place::time);
+  const Word*& time = Part(parts, DatePart::time);
   const Word* unknown = nullptr;
   bool zone = false;
   bool meridiem = false;
@@ -637,13 +639,13 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
                 return "a weekday twice";
               }
               weekday = meaning.weekday;
-              Part(parts, Place::weekday) = &word;
+              Part(parts, DatePart::weekday) = &word;
             } else {
               if (month > 0) {
                 return "a month twice";
               }
               month = meaning.month;
-              Part(parts, Place::month) = &word;
+              Part(parts, DatePart::month) = &word;
             }
             break;
         }
@@ -675,10 +677,10 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
         month == 0 && (weekday >= 0 || ambiguous == 1) && (iso == nullptr && count != 3);
     if (asmonth) {
       month = meaning.month;
-      Part(parts, Place::month) = both.at(i);
+      Part(parts, DatePart::month) = both.at(i);
     } else if (weekday < 0) {
       weekday = meaning.weekday;
-      Part(parts, Place::weekday) = both.at(i);
+      Part(parts, DatePart::weekday) = both.at(i);
     } else {
       return "a weekday twice";
     }

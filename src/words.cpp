@@ -13,17 +13,17 @@ struct Extra {
   Meaning meaning;
 };
 
-constexpr Meaning Particle(Place follows, Place precedes) {
+constexpr Meaning Particle(DatePart follows, DatePart precedes) {
   return Meaning{WordKind::particle, -1, 0, 0, follows, precedes};
 }
 
 // clang-format off
 constexpr std::array<Extra, 8> extras{{
     {"am", Meaning{WordKind::meridiem, -1, 0, 0}},
-    {"of", Particle(Place::day, Place::month)},  // the 27th of September
+    {"of", Particle(DatePart::day, DatePart::month)},  // the 27th of September
     {"pm", Meaning{WordKind::meridiem, -1, 0, 12}},
     {"sept", Meaning{WordKind::name, -1, 9, 0}},
-    {"the", Particle(Place::none, Place::day)},
+    {"the", Particle(DatePart::none, DatePart::day)},
     {"today", Meaning{WordKind::relative, -1, 0, 0}},
     {"tomorrow", Meaning{WordKind::relative, -1, 0, 1}},
     {"yesterday", Meaning{WordKind::relative, -1, 0, -1}},
@@ -71,7 +71,7 @@ constexpr bool Finds(const LanguageKeys& keys, std::string_view name, int weekda
     const ParticleKey* particle =
         Find(keys.particles, std::string_view(folded.data(), size), ParticleText);
     if (particle == nullptr ||
-        particle->precedes != (weekday >= 0 ? Place::weekday : Place::month)) {
+        particle->precedes != (weekday >= 0 ? DatePart::weekday : DatePart::month)) {
       return false;
     }
     name.remove_prefix(space + 1);

@@ -28,15 +28,15 @@ struct NameKey {
 };
 
 // The parts of a date that a particle may stand beside.
-enum class Place : std::uint8_t { none, weekday, day, month, year, time };
+enum class DatePart : std::uint8_t { none, weekday, day, month, year, time };
 
 // A particle as the reader looks it up: folded, with its place, the part of
 // the date that it follows and the part that it precedes, the word just
 // before it and the word just after it (none: any word, or none).
 struct ParticleKey {
   std::string_view text;
-  Place follows;
-  Place precedes;
+  DatePart follows;
+  DatePart precedes;
 };
 
 // One language's keys, sorted by their bytes, its particles (sorted), and
@@ -205,8 +205,8 @@ struct Meaning {
   std::int32_t weekday = -1;  // for a name: 0 Sunday .. 6 Saturday, or -1
   std::int32_t month = 0;     // for a name: 1..12, or 0
   std::int32_t value = 0;
-  Place follows = Place::none;   // for a particle: the part just before it
-  Place precedes = Place::none;  // and the part just after it
+  DatePart follows = DatePart::none;   // for a particle: the part just before it
+  DatePart precedes = DatePart::none;  // and the part just after it
 };
 
 // What the folded word `folded` may mean in English or in `language`: the
