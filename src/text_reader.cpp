@@ -72,7 +72,6 @@ struct Word {
   bool suffix = false;     // a number with an English ordinal's ending: "27th"
   bool sign = false;       // a number with a sign, a year: "-0001"
   bool glued = false;      // a word written on to the one before it: "2014-09-27Sat"
-  bool basic = false;      // a time in the basic form after a blank: "20140927 1015"
   Meaning meaning;         // a name's
   Reading reading;         // an ISO date's, and a number's of seven or eight digits
   std::int32_t hour = 0;   // a time's
@@ -294,19 +293,6 @@ Words Split(std::string_view text, const Language& language) {
       // A sign before a year only, as JavaScript writes one: "Fri Jan 01 -0001".
       if (sign && (digits < 4 || (after < text.size() && (next == '.' || IsLetter(text, after))))) {
         return stop("not a date", true);
-      }
-      // A time in the basic form after an ISO date (or seven or eight digits,
-      // which Assemble may take for one) and a blank: 20140927 1015.
-      const Word* last = words.count > 0 ? &words.list.at(words.count - 1) : nullptr;
-      if (!sign && (digits == 4 || digits == 6) && last != nullptr &&
-          (last->kind == Kind::iso ||
-           (last->kind == Kind::number && last->reading.problem == Problem::none))) {
-        if (std::string why = ReadClock(text, at, true, ':', word); !why.empty()) {
-          return stop(std::move(why), false);
-        }
-        word.basic = true;
-        ++words.count;
-        continue;
       }
       // A time, h:mm; or h.mm after the year where the language writes it so.
       const bool dotted = layout.timedot && yeared && next == '.' && DigitsAt(text, after + 1) == 2;
@@ -702,10 +688,6 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
   }
   if (!why.empty()) {
     return why;
-  }
-  // A time in the basic form after a blank is an ISO date's only.
-  if (time != nullptr && time->basic && iso == nullptr) {
-    return "no time " + Quote(time->text);
   }
   if (const Word* particle = Misplaced(words, parts)) {
     return Leftover(words, *particle, plain);

@@ -7,8 +7,8 @@
 // else is split into words (words.h) and put together in one step:
 //
 //   ISO dates     a date of any form ReadDate reads, then optionally 'T'
-//                 ('t') or blanks and a time, basic or not: 2014-09-27T10:15Z,
-//                 20140927T101500Z, 20140927 10:15, 2014-09-27 1015; seven
+//                 ('t') or blanks and a time, basic after 'T' only:
+//                 2014-09-27T10:15Z, 20140927T101500Z, 20140927 10:15; seven
 //                 or eight digits where no month is named are a basic date
 //                 (20140927 Sat); nothing is written on to one
 //   names         a month's name, English or the language's, any form of

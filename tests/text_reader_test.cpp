@@ -66,12 +66,10 @@ const std::vector<Good> goods = {
     {"2014-270T10:15", "", "2014-09-27"},
     {"2014-09-27t10:15:00z", "", "2014-09-27"},  // RFC 3339's small t and z
     {"20140927t1015", "", "2014-09-27"},
-    // A date in any ISO form, then a blank and a time, basic with basic.
+    // A date in any ISO form, then a blank and a time with its colons.
     {"20140927 10:15", "", "2014-09-27"},
     {"20140927 10:15:00Z", "", "2014-09-27"},
     {"2014270 10:15", "", "2014-09-27"},
-    {"2014-09-27 1015", "", "2014-09-27"},
-    {"20140927 101500+0200", "", "2014-09-27"},
     {"20140927 Sat", "", "2014-09-27"},
     {"Sat 20140927", "", "2014-09-27"},
     {"27 Sep 1000000", "", "+1000000-09-27"},  // beside a month's name, seven digits are a year
@@ -227,7 +225,11 @@ const std::vector<Bad> bads = {
     {"27 Sep 2014 0:00 am", "", "no hour 0 'am'"},
     {"27 Sep 2014 10:15Z PM", "", "no time before 'PM'"},  // Z is UTC's 24 hours
     {"2014-09-27T10:15ZPM", "", "no time before 'PM'"},
-    {"Sep 27 1000000 1015", "", "no time '1015'"},  // a basic time after an ISO date only
+    {"Sep 27 1000000 1015", "", "a number too many"},
+    // After a blank, digits alone are no time: 2014 could as well be a year.
+    {"2014-09-27 1015", "", "not a date"},
+    {"2014-09-27 2014", "", "not a date"},
+    {"20140927 101500+0200", "", "not a date"},
     {"27 \xce\xa3\xce\xb5\xcf\x80 2014 13:15:00 \xce\xbc\xce\xbc", "--lang=el", R"(no hour 13 '\xce\xbc\xce\xbc')"},  // μμ, escaped
     {"Sht 27 Sht 2014 10:15:00.CEST", "--lang=sq", "no time '10:15:00'"},  // a dot before a half only
     // Missing, doubled and left-over fields.
