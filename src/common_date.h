@@ -8,6 +8,7 @@
 // (date_reader.cpp checks its tables against calendar.h, and the fuzzer the
 // whole against the reader).
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -431,17 +432,33 @@ constexpr std::uint64_t Gathered(std::uint64_t flags) {
 // from `next` on, as CommonShape reads them).
 [[gnu::always_inline]] inline std::size_t CommonNumbers(const char* next, const char* end,
                                                         std::uint32_t& year, std::uint32_t& month,
-                                                        std::uint32_t& day, bool& iso) {
-  iso = false;
-  if (end - next >= 16) {
-    // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
-    // never in three numbers.
-    if (next[4] == '-') {
-      iso = CommonShape(next, year, month, day);
-      return iso ? 11 : 0;
-    }
-    return WordTriple(next, year, month, day);
+                                                        std::uint32_t& day, bool& iso);
+
+// The same for a line with sixteen bytes or more from `next` on, read in
+// words, none of them beyond those sixteen: the line's length, at most 11.
+static_assert(std::ranges::all_of(triplelayouts,
+                                  [](const TripleLayout& layout) { return layout.size <= 11; }),
+              "a line of three numbers that WideNumbers reads is 11 bytes at most");
+[[gnu::always_inline]] inline std::size_t WideNumbers(const char* next, std::uint32_t& year,
+                                                      std::uint32_t& month, std::uint32_t& day,
+                                                      bool& iso) {
+  // Byte 4 tells the forms apart: the hyphen after an ISO date's year is
+  // never in three numbers.
+  if (next[4] == '-') {
+    iso = CommonShape(next, year, month, day);
+    return iso ? 11 : 0;
   }
+  iso = false;
+  return WordTriple(next, year, month, day);
+}
+
+[[gnu::always_inline]] inline std::size_t CommonNumbers(const char* next, const char* end,
+                                                        std::uint32_t& year, std::uint32_t& month,
+                                                        std::uint32_t& day, bool& iso) {
+  if (end - next >= 16) {
+    return WideNumbers(next, year, month, day, iso);
+  }
+  iso = false;
   if (end - next >= 11 && CommonShape(next, year, month, day)) {
     iso = true;
     return 11;

@@ -693,6 +693,29 @@ Answered Stamped(char* at, const char* limit, const Stamps& stamps, std::string_
     ++lines;
     return true;
   };
+  // As many lines as surely have room, their answers (`width` bytes at
+  // most) in the block and their sixteen bytes (a line is 11 at most) in the
+  // text, with no test of either; then those left, tested one by one.
+  while (true) {
+    const auto room = static_cast<std::size_t>(limit - at) / width;
+    const auto left = end - next;
+    const std::size_t sure =
+        std::min(room, left < 16 ? 0 : static_cast<std::size_t>(left - 16) / 11 + 1);
+    if (sure == 0) {
+      break;
+    }
+    for (std::size_t i = 0; i < sure; ++i) {
+      std::uint32_t year = 0;
+      std::uint32_t month = 0;
+      std::uint32_t day = 0;
+      bool inplace = false;
+      const std::size_t size = WideNumbers(next, year, month, day, inplace);
+      if (size == 0 || !(inplace ? answer(std::true_type{}, year, month, day, size)
+                                 : answer(std::false_type{}, year, month, day, size))) {
+        return Answered{at, lines, static_cast<std::size_t>(next - text.data()), false};
+      }
+    }
+  }
   while (limit - at >= static_cast<std::ptrdiff_t>(width)) {
     std::uint32_t year = 0;
     std::uint32_t month = 0;

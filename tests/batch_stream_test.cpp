@@ -326,4 +326,70 @@ TEST(BatchStream, EachAnswerIsOutBeforeTheNextLineIsRead) {
   EXPECT_EQ(ending.status, 1);
 }
 
+// A last line with no line feed, read into the block after a longer read:
+// the bytes after it are those of the read before, and the quick loops must
+// stop at its end, not read on into them (where they would find a line of
+// the same form, the line feed of an earlier line just after it).
+TEST(BatchStream, ALastLineIsReadNoFurtherThanItGoes) {
+  struct Case {
+    std::string_view line;  // repeated, then `last`, in one piece
+    std::string_view last;
+    std::string_view end;  // in a piece of its own, the input closed after it: a line and a last
+    std::string_view answers;
+  };
+  const Case cases[] = {
+      {"2014 9 27\n", "2014 9 28\n", "2014 9 27\n2014 9 2", "Sunday\nSaturday\nTuesday\n"},
+      {"2014-09-27\n", "2014-09-28\n", "2014-09-27\n2014-09-2", "Sunday\nSaturday\nTuesday\n"},
+  };
+  for (const Case& c : cases) {
+    const Child child = Start(false);
+    ASSERT_GE(child.pid, 0);
+    std::string first;
+    for (int i = 0; i < 300; ++i) {
+      first += c.line;
+    }
+    first += c.last;
+    ASSERT_EQ(write(child.in, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::string seen;
+    // All of the first piece answered: it has been read, and the end comes in a read of its own.
+    const bool answered = Await(child.out, seen, "Sunday\n", std::chrono::seconds(20));
+    ASSERT_EQ(write(child.in, c.end.data(), c.end.size()), static_cast<ssize_t>(c.end.size()));
+    close(child.in);
+    Await(child.out, seen, "\x01", std::chrono::seconds(20));  // to the end of the output
+    close(child.out);
+    const Ending ending = Wait(child.pid);
+    EXPECT_TRUE(answered) << c.line;
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+      expected += "Saturday\n";
+    }
+    EXPECT_EQ(seen, expected + std::string(c.answers)) << c.line;
+    EXPECT_EQ(ending.status, 0) << c.line;
+  }
+}
+
+// Answers of many lines in one read, more than the block holds: each goes
+// in whole, the block handed on when the next may not fit.
+TEST(BatchStream, AnswersFillTheBlockAndGoOnInTheNext) {
+  struct Case {
+    std::string_view line;
+    std::string_view answer;
+  };
+  const Case cases[] = {
+      {"2014 9 27\n", "2014-09-27 Saturday\n"},
+      {"2014-09-27\n", "2014-09-27 Saturday\n"},
+  };
+  for (const Case& c : cases) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+      input += c.line;
+      expected += c.answer;
+    }
+    const Outcome run = RunWith({"--format=%F %A", "-f", "-"}, input);
+    EXPECT_EQ(run.out, expected) << c.line;
+    EXPECT_EQ(run.status, 0) << c.line;
+  }
+}
+
 }  // namespace
