@@ -176,8 +176,67 @@ Written Gregorian(std::uint32_t year, std::uint32_t month, std::uint32_t day, st
   return Written::date;
 }
 
+constexpr std::uint64_t clockshape = Pattern("00:00:00");
+constexpr std::uint64_t clocklimits = Limits("00:00:00");
+constexpr std::uint64_t zoneshape = Pattern("..+00:00");
+constexpr std::uint64_t zonelimits = Limits("..+00:00");
+
+// The commonest of the date-times below, in bytes at fixed places:
+// YYYY-MM-DDThh:mm:ss, a fraction or none, then nothing, 'Z' or +hh:mm
+// (-hh:mm), each field in range, of a day that GregorianDay takes into
+// `date`. False leaves the text to DateTime, which takes every text that
+// this takes as the same day.
+bool CommonDateTime(std::string_view text, const Reform& reform, QuickDate& date) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  const std::size_t size = text.size();
+  if (size < 19 || text[10] != 'T' || !TenShape(text.data(), year, month, day)) {
+    return false;
+  }
+  const std::uint64_t clock = Eight(text.data() + 11) ^ clockshape;
+  if (!Fits(clock, clocklimits)) {
+    return false;
+  }
+  // Bytes 0, 3 and 6 of the pairs: the hour, the minute and the second.
+  const std::uint64_t pairs = clock * 10 + (clock >> 8U);
+  if ((pairs & 0xffU) > 23 || (pairs >> 24U & 0xffU) > 59 || (pairs >> 48U & 0xffU) > 60) {
+    return false;
+  }
+  std::size_t at = 19;
+  if (at + 1 < size && (text[at] == '.' || text[at] == ',') && Digit(text[at + 1])) {
+    at += 2;
+    while (at < size && Digit(text[at])) {
+      ++at;
+    }
+  }
+  if (at + 1 == size) {
+    if (text[at] != 'Z') {
+      return false;
+    }
+  } else if (at != size) {
+    // +hh:mm: the last six of the eight bytes at the end (the sign's byte
+    // and the two before it masked out of the pattern).
+    const std::uint64_t offset =
+        (Eight(text.data() + size - 8) ^ zoneshape) & ~std::uint64_t{0xffffff};
+    if (at + 6 != size || (text[at] != '+' && text[at] != '-') || !Fits(offset, zonelimits)) {
+      return false;
+    }
+    // Bytes 3 and 6 of the pairs: the hours and the minutes.
+    const std::uint64_t zonepairs = offset * 10 + (offset >> 8U);
+    if ((zonepairs >> 24U & 0xffU) > 23 || (zonepairs >> 48U & 0xffU) > 59) {
+      return false;
+    }
+  }
+  return month >= 1 && month <= 12 &&
+         Gregorian(year, month, day, -1, reform, date) == Written::date;
+}
+
 // YYYY-MM-DD, then 'T' or blanks, a time and a zone.
 Written DateTime(std::string_view text, const Reform& reform, WrittenDay& read, std::string& why) {
+  if (CommonDateTime(text, reform, read.date)) {
+    return Written::date;
+  }
   // The reader's ISO word: the run of digits, '-' and 'W' at the start.
   for (std::size_t i = 0; i < 10; ++i) {
     if (!Digit(text[i]) && text[i] != '-' && text[i] != 'W') {
