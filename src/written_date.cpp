@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "common_date.h"
 #include "input_format.h"
@@ -535,6 +536,51 @@ Written ReadWritten(std::string_view text, const WrittenNames& names, const Refo
   return Named(text, names, reform, read);
 }
 
+namespace {
+
+// Where a number of `field` goes among the year, the month and the day.
+constexpr std::size_t ValueOf(char field) { return field == 'Y' ? 0 : field == 'm' ? 1 : 2; }
+
+// A plain format's commonest layout, the day and the month (in either
+// order) of two digits each, a byte between them and after them, then the
+// year of any number of digits (%d/%m/%Y, %m/%d/%Y, %d.%m.%Y), on a text of
+// ten bytes: read at fixed places into `values` (year, month, day). False
+// leaves the text to ReadPlainDay's pass, which reads every text that this
+// reads as the same numbers.
+bool TenLayout(std::string_view text, const InputFormat& format,
+               std::array<std::int64_t, 3>& values) {
+  const auto& pieces = format.pieces;
+  const auto twodigits = [](const InputPiece& piece) {
+    return (piece.field == 'd' || piece.field == 'e' || piece.field == 'm') && piece.most == 2;
+  };
+  const auto onebyte = [&format](const InputPiece& piece) {
+    return piece.field == 0 && piece.size == 1 && !Digit(format.literals[piece.start]);
+  };
+  if (text.size() != 10 || pieces.size() != 5 || !twodigits(pieces[0]) || !onebyte(pieces[1]) ||
+      !twodigits(pieces[2]) || !onebyte(pieces[3]) || pieces[4].field != 'Y' ||
+      pieces[4].most != 0 || !Digit(text[0]) || !Digit(text[1])) {
+    return false;
+  }
+  // Bytes 2..9: the two literal bytes in place of the pattern's dots.
+  const auto literal = [&format](const InputPiece& piece) {
+    return std::uint64_t{static_cast<unsigned char>(format.literals[piece.start])};
+  };
+  const std::uint64_t shape = (Pattern(".00.0000") & ~std::uint64_t{0xff0000ffU}) |
+                              literal(pieces[1]) | literal(pieces[3]) << 24U;
+  const std::uint64_t x = Eight(text.data() + 2) ^ shape;
+  if (!Fits(x, Limits(".00.0000"))) {
+    return false;
+  }
+  // Byte 1 of the pairs: the second number; bytes 4 and 6: the year's halves.
+  const std::uint64_t pairs = x * 10 + (x >> 8U);
+  values.at(ValueOf(pieces[0].field)) = (text[0] - '0') * 10 + (text[1] - '0');
+  values.at(ValueOf(pieces[2].field)) = static_cast<std::int64_t>(pairs >> 8U & 0xffU);
+  values[0] = static_cast<std::int64_t>((pairs >> 32U & 0xffU) * 100 + (pairs >> 48U & 0xffU));
+  return true;
+}
+
+}  // namespace
+
 bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
                   QuickDate& date) {
   if (formats.formats.empty() || !formats.formats[0].plain) {
@@ -544,7 +590,11 @@ bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Refo
   std::array<std::int64_t, 3> values{};  // year, month, day
   const char* next = text.data();
   const char* end = text.data() + text.size();
-  for (const InputPiece& piece : format.pieces) {
+  const bool ten = TenLayout(text, format, values);
+  if (ten) {
+    next = end;
+  }
+  for (const InputPiece& piece : ten ? std::span<const InputPiece>() : std::span(format.pieces)) {
     if (piece.field == ' ' || piece.padded) {
       while (next < end && IsBlank(*next)) {
         ++next;
@@ -571,7 +621,7 @@ bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Refo
       if (next == start || next - start > 9) {
         return false;
       }
-      values.at(piece.field == 'Y' ? 0 : piece.field == 'm' ? 1 : 2) = value;
+      values.at(ValueOf(piece.field)) = value;
     }
   }
   const auto at = static_cast<std::size_t>(next - text.data());

@@ -612,6 +612,13 @@ TEST(Batch, WrittenDatesAsTheOneShotReadsThem) {
       "2014.09.27",
       "27/09/2014",
       "2/9/2014",
+      "27/09/0014",
+      "05/06/2014",
+      "27-09-2014",
+      "27/0a/2014",
+      "2a/09/2014",
+      "27/09/20140",
+      "31/04/2014",
       "27/09/+2014",
       "09/27/2014",
       "2014-09-27",
@@ -634,6 +641,7 @@ TEST(Batch, WrittenDatesAsTheOneShotReadsThem) {
       {"-i", "%m/%d/%Y", "-i", "%d/%m/%Y", "--format=%j"},
       {"--lang=de", "--format=%a %d.%m.%Y (%F) %A"},
       {"-i", "%d/%m/%Y", "--format=%Y %m %d"},
+      {"-i", "%e.%m.%Y", "--format=%F"},
   };
   for (const auto& option : options) {
     std::string input;
