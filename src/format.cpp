@@ -782,7 +782,8 @@ char* WriteStampedDay(char* at, const Stamps& stamps, std::uint32_t year, std::u
     Two(field + 5, month);
     Two(field + 8, day);
   }
-  return at + stamps.sizes[week];
+  at += stamps.sizes[week];
+  return at;
 }
 
 bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const Reform& reform,

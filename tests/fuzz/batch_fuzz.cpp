@@ -507,12 +507,12 @@ void CheckFormat(std::string_view input) {
     const auto week = static_cast<std::uint32_t>(Weekday(
         DaysFromGregorian(year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day))));
     std::vector<char> pieces(LineBound(format));
-    std::vector<char> stamped(std::max(LineBound(format), stampsize));
+    std::vector<char> copied(std::max(LineBound(format), stampsize));
     const char* end =
         WriteFields(pieces.data(), format, slots, GregorianFields(format, year, month, day, week));
-    const char* stampend = WriteStampedDay(stamped.data(), stamps, year, month, day, week);
+    const char* stampend = WriteStampedDay(copied.data(), stamps, year, month, day, week);
     Check(std::string_view(pieces.data(), static_cast<std::size_t>(end - pieces.data())) ==
-          std::string_view(stamped.data(), static_cast<std::size_t>(stampend - stamped.data())));
+          std::string_view(copied.data(), static_cast<std::size_t>(stampend - copied.data())));
   }
 }
 
