@@ -91,8 +91,10 @@ Reading ReadBasic(std::string_view text) {
   return Fail(Problem::shape);
 }
 
-// What follows the year and its '-' in an extended form, from `at` on.
-Reading ReadExtended(std::string_view text, std::size_t at, std::int32_t year) {
+// What follows the year and its '-' in an extended form, from `at` on; a
+// year of fewer than three digits and no sign (`brief`) in a calendar date
+// is none.
+Reading ReadExtended(std::string_view text, std::size_t at, std::int32_t year, bool brief) {
   const auto done = [&text](std::size_t end, Reading reading) {
     if (end != text.size()) {
       reading.problem = Problem::trailing;
@@ -116,7 +118,7 @@ Reading ReadExtended(std::string_view text, std::size_t at, std::int32_t year) {
     return Fail(Problem::shape);
   }
   const std::size_t second = Digits(text, at + first + 1);
-  if (second < 1 || second > 2) {
+  if (second < 1 || second > 2 || brief) {
     return Fail(Problem::shape);
   }
   return done(at + first + 1 + second, Read(Form::calendar, year, Value(text, at, first),
@@ -145,7 +147,7 @@ Reading ReadIso(std::string_view text) {
   if (year > std::numeric_limits<std::int32_t>::max()) {
     return Fail(Problem::year);
   }
-  return ReadExtended(text, start + count + 1, static_cast<std::int32_t>(year));
+  return ReadExtended(text, start + count + 1, static_cast<std::int32_t>(year), !sign && count < 3);
 }
 
 // The calendar date year-month-day under `reform`, checked: its day count.

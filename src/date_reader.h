@@ -5,7 +5,8 @@
 // each line of the batch mode and the --reform day. It works on bytes (ASCII
 // digits only, no locale), allocates nothing and accepts exactly these forms:
 //
-//   calendar date  [+-]Y-M-D (Y one or more digits, M and D one or two)
+//   calendar date  [+-]Y-M-D (Y one or more digits, three at least with
+//                  no sign; M and D one or two)
 //                  YYYYMMDD (basic: exactly eight digits)
 //   week date      [+-]Y-Www-D, YYYYWwwD
 //   ordinal date   [+-]Y-DDD, YYYYDDD
@@ -68,6 +69,28 @@ struct Reading {
 
 // Reads `text` whole; with `triple`, three blank-separated numbers too.
 Reading ReadDate(std::string_view text, bool triple);
+
+// Whether `text` is a calendar date in the extended form with a year of one
+// or two digits and no sign, its month and day of one or two (27-09-14,
+// date's %x in Dutch). ReadDate reads no such date (nor one with more text
+// after it): a two-digit year is not guessed. A sign (-1-1-1, +27-01-01) or a third
+// digit (014-09-27) makes it a year as written.
+constexpr bool IsShortYear(std::string_view text) {
+  std::size_t at = 0;
+  for (std::size_t field = 0; field < 3; ++field) {
+    const std::size_t start = at;
+    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9') {
+      ++at;
+    }
+    if (at == start || at - start > 2 || (field < 2 && (at == text.size() || text[at++] != '-'))) {
+      return false;
+    }
+  }
+  return at == text.size();
+}
+static_assert(IsShortYear("1-1-1") && IsShortYear("27-09-14") && !IsShortYear("-1-1-1") &&
+              !IsShortYear("+27-01-01") && !IsShortYear("200-2-29") && !IsShortYear("27-09-2014") &&
+              !IsShortYear("14-W39-6") && !IsShortYear("14-270") && !IsShortYear("27-09-14x"));
 
 // A day found: its day count, unless it is a triple that names no real day
 // (a triple is never checked), and its weekday, 0 Sunday .. 6 Saturday.

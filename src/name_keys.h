@@ -2,8 +2,10 @@
 // names folded as the reader folds a word (words.h), sorted by their bytes:
 // the key, the weekday it names (0 Sunday .. 6 Saturday, or -1) and the
 // month (1..12, or 0). Then the words that stand between a date's
-// parts, and what the language's layouts write of a time: the names of
-// the day's halves, dots between its fields, a dot before its half.
+// parts, each with the part it follows and the part it precedes (one
+// of them DatePart::none), and what the language's layouts write of a
+// time: the names of the day's halves, dots between its fields, a dot
+// before its half.
 // Last, the time zones' names, folded and sorted.
 #ifndef WEEKDAY_NAME_KEYS_H
 #define WEEKDAY_NAME_KEYS_H
@@ -48,7 +50,7 @@ inline constexpr std::array<NameKey, 37> keys_en{{
     {"wed", 3, 0},
     {"wednesday", 3, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_en{{}};
+inline constexpr std::array<ParticleKey, 0> particles_en{{}};
 inline constexpr std::array<NameKey, 37> keys_de{{
     {"apr", -1, 4},
     {"april", -1, 4},
@@ -88,7 +90,7 @@ inline constexpr std::array<NameKey, 37> keys_de{{
     {"so", 0, 0},
     {"sonntag", 0, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_de{{}};
+inline constexpr std::array<ParticleKey, 0> particles_de{{}};
 inline constexpr std::array<NameKey, 33> keys_fr{{
     {"ao\xc3\xbbt", -1, 8},
     {"avril", -1, 4},
@@ -124,7 +126,7 @@ inline constexpr std::array<NameKey, 33> keys_fr{{
     {"ven", 5, 0},
     {"vendredi", 5, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_fr{{}};
+inline constexpr std::array<ParticleKey, 0> particles_fr{{}};
 inline constexpr std::array<NameKey, 37> keys_es{{
     {"abr", -1, 4},
     {"abril", -1, 4},
@@ -164,7 +166,7 @@ inline constexpr std::array<NameKey, 37> keys_es{{
     {"vie", 5, 0},
     {"viernes", 5, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_es{{}};
+inline constexpr std::array<ParticleKey, 0> particles_es{{}};
 inline constexpr std::array<NameKey, 37> keys_it{{
     {"ago", -1, 8},
     {"agosto", -1, 8},
@@ -204,7 +206,7 @@ inline constexpr std::array<NameKey, 37> keys_it{{
     {"ven", 5, 0},
     {"venerd\xc3\xac", 5, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_it{{}};
+inline constexpr std::array<ParticleKey, 0> particles_it{{}};
 inline constexpr std::array<NameKey, 38> keys_pt{{
     {"abr", -1, 4},
     {"abril", -1, 4},
@@ -245,7 +247,7 @@ inline constexpr std::array<NameKey, 38> keys_pt{{
     {"ter", 2, 0},
     {"ter\xc3\xa7" "a", 2, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_pt{{}};
+inline constexpr std::array<ParticleKey, 0> particles_pt{{}};
 inline constexpr std::array<NameKey, 37> keys_nl{{
     {"apr", -1, 4},
     {"april", -1, 4},
@@ -285,7 +287,7 @@ inline constexpr std::array<NameKey, 37> keys_nl{{
     {"zo", 0, 0},
     {"zondag", 0, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_nl{{}};
+inline constexpr std::array<ParticleKey, 0> particles_nl{{}};
 inline constexpr std::array<NameKey, 49> keys_pl{{
     {"cze", -1, 6},
     {"czerwca", -1, 6},
@@ -337,7 +339,7 @@ inline constexpr std::array<NameKey, 49> keys_pl{{
     {"\xc5\x9bro", 3, 0},
     {"\xc5\x9broda", 3, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_pl{{}};
+inline constexpr std::array<ParticleKey, 0> particles_pl{{}};
 inline constexpr std::array<NameKey, 49> keys_cs{{
     {"b\xc5\x99" "e", -1, 3},
     {"b\xc5\x99" "ezen", -1, 3},
@@ -389,7 +391,7 @@ inline constexpr std::array<NameKey, 49> keys_cs{{
     {"\xc5\x99\xc3\xadjen", -1, 10},
     {"\xc5\x99\xc3\xadjna", -1, 10},
 }};
-inline constexpr std::array<std::string_view, 0> particles_cs{{}};
+inline constexpr std::array<ParticleKey, 0> particles_cs{{}};
 inline constexpr std::array<NameKey, 38> keys_hu{{
     {"aug", -1, 8},
     {"augusztus", -1, 8},
@@ -430,7 +432,7 @@ inline constexpr std::array<NameKey, 38> keys_hu{{
     {"\xc3\xa1pr", -1, 4},
     {"\xc3\xa1prilis", -1, 4},
 }};
-inline constexpr std::array<std::string_view, 0> particles_hu{{}};
+inline constexpr std::array<ParticleKey, 0> particles_hu{{}};
 inline constexpr std::array<NameKey, 37> keys_da{{
     {"apr", -1, 4},
     {"april", -1, 4},
@@ -470,7 +472,7 @@ inline constexpr std::array<NameKey, 37> keys_da{{
     {"tor", 4, 0},
     {"torsdag", 4, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_da{{}};
+inline constexpr std::array<ParticleKey, 0> particles_da{{}};
 inline constexpr std::array<NameKey, 33> keys_nb{{
     {"april", -1, 4},
     {"aug", -1, 8},
@@ -506,7 +508,7 @@ inline constexpr std::array<NameKey, 33> keys_nb{{
     {"to", 4, 0},
     {"torsdag", 4, 0},
 }};
-inline constexpr std::array<std::string_view, 1> particles_nb{{"kl"}};
+inline constexpr std::array<ParticleKey, 1> particles_nb{{{"kl", DatePart::none, DatePart::time}}};
 inline constexpr std::array<NameKey, 37> keys_is{{
     {"apr", -1, 4},
     {"apr\xc3\xadl", -1, 4},
@@ -546,7 +548,7 @@ inline constexpr std::array<NameKey, 37> keys_is{{
     {"\xc3\xberi", 2, 0},
     {"\xc3\xberi\xc3\xb0judagur", 2, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_is{{}};
+inline constexpr std::array<ParticleKey, 0> particles_is{{}};
 inline constexpr std::array<NameKey, 62> keys_fi{{
     {"elo", -1, 8},
     {"elokuu", -1, 8},
@@ -611,7 +613,7 @@ inline constexpr std::array<NameKey, 62> keys_fi{{
     {"toukokuuta", -1, 5},
     {"toukota", -1, 5},
 }};
-inline constexpr std::array<std::string_view, 0> particles_fi{{}};
+inline constexpr std::array<ParticleKey, 0> particles_fi{{}};
 inline constexpr std::array<NameKey, 37> keys_sv{{
     {"apr", -1, 4},
     {"april", -1, 4},
@@ -651,7 +653,7 @@ inline constexpr std::array<NameKey, 37> keys_sv{{
     {"tor", 4, 0},
     {"torsdag", 4, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_sv{{}};
+inline constexpr std::array<ParticleKey, 0> particles_sv{{}};
 inline constexpr std::array<NameKey, 35> keys_sq{{
     {"dhj", -1, 12},
     {"dhjetor", -1, 12},
@@ -689,7 +691,7 @@ inline constexpr std::array<NameKey, 35> keys_sq{{
     {"tet", -1, 10},
     {"tetor", -1, 10},
 }};
-inline constexpr std::array<std::string_view, 1> particles_sq{{"e"}};
+inline constexpr std::array<ParticleKey, 1> particles_sq{{{"e", DatePart::none, DatePart::weekday}}};
 inline constexpr std::array<NameKey, 35> keys_bg{{
     {"\xd0\xb0\xd0\xb2\xd0\xb3", -1, 8},
     {"\xd0\xb0\xd0\xb2\xd0\xb3\xd1\x83\xd1\x81\xd1\x82", -1, 8},
@@ -727,7 +729,7 @@ inline constexpr std::array<NameKey, 35> keys_bg{{
     {"\xd1\x8f\xd0\xbd\xd1\x83", -1, 1},
     {"\xd1\x8f\xd0\xbd\xd1\x83\xd0\xb0\xd1\x80\xd0\xb8", -1, 1},
 }};
-inline constexpr std::array<std::string_view, 0> particles_bg{{}};
+inline constexpr std::array<ParticleKey, 0> particles_bg{{}};
 inline constexpr std::array<NameKey, 49> keys_ru{{
     {"\xd0\xb0\xd0\xb2\xd0\xb3", -1, 8},
     {"\xd0\xb0\xd0\xb2\xd0\xb3\xd1\x83\xd1\x81\xd1\x82", -1, 8},
@@ -779,7 +781,7 @@ inline constexpr std::array<NameKey, 49> keys_ru{{
     {"\xd1\x8f\xd0\xbd\xd0\xb2\xd0\xb0\xd1\x80\xd1\x8c", -1, 1},
     {"\xd1\x8f\xd0\xbd\xd0\xb2\xd0\xb0\xd1\x80\xd1\x8f", -1, 1},
 }};
-inline constexpr std::array<std::string_view, 0> particles_ru{{}};
+inline constexpr std::array<ParticleKey, 0> particles_ru{{}};
 inline constexpr std::array<NameKey, 38> keys_lv{{
     {"apr", -1, 4},
     {"apr\xc4\xablis", -1, 4},
@@ -820,7 +822,7 @@ inline constexpr std::array<NameKey, 38> keys_lv{{
     {"t", 3, 0},
     {"tre\xc5\xa1" "diena", 3, 0},
 }};
-inline constexpr std::array<std::string_view, 1> particles_lv{{"gada"}};
+inline constexpr std::array<ParticleKey, 1> particles_lv{{{"gada", DatePart::year, DatePart::none}}};
 inline constexpr std::array<NameKey, 50> keys_lt{{
     {"an", 2, 0},
     {"antradienis", 2, 0},
@@ -873,7 +875,7 @@ inline constexpr std::array<NameKey, 50> keys_lt{{
     {"\xc5\xa1" "e\xc5\xa1tadienis", 6, 0},
     {"\xc5\xa1t", 6, 0},
 }};
-inline constexpr std::array<std::string_view, 2> particles_lt{{"d", "m"}};
+inline constexpr std::array<ParticleKey, 2> particles_lt{{{"d", DatePart::day, DatePart::none}, {"m", DatePart::year, DatePart::none}}};
 inline constexpr std::array<NameKey, 51> keys_el{{
     {"\xce\xb1\xcf\x80\xcf\x81", -1, 4},
     {"\xce\xb1\xcf\x80\xcf\x81\xce\xb9\xce\xbb\xce\xb9\xce\xbf\xcf\x83", -1, 4},
@@ -927,7 +929,7 @@ inline constexpr std::array<NameKey, 51> keys_el{{
     {"\xcf\x86\xce\xb5\xce\xb2\xcf\x81\xce\xbf\xcf\x85\xce\xb1\xcf\x81\xce\xb9\xce\xbf\xcf\x83", -1, 2},
     {"\xcf\x86\xce\xb5\xce\xb2\xcf\x81\xce\xbf\xcf\x85\xce\xb1\xcf\x81\xce\xb9\xce\xbf\xcf\x85", -1, 2},
 }};
-inline constexpr std::array<std::string_view, 0> particles_el{{}};
+inline constexpr std::array<ParticleKey, 0> particles_el{{}};
 inline constexpr std::array<NameKey, 37> keys_ro{{
     {"apr", -1, 4},
     {"aprilie", -1, 4},
@@ -967,7 +969,7 @@ inline constexpr std::array<NameKey, 37> keys_ro{{
     {"vi", 5, 0},
     {"vineri", 5, 0},
 }};
-inline constexpr std::array<std::string_view, 0> particles_ro{{}};
+inline constexpr std::array<ParticleKey, 0> particles_ro{{}};
 inline constexpr std::array<LanguageKeys, 22> languagekeys{{
     {keys_en, particles_en, {{"am", "pm"}}, false, false},
     {keys_de, particles_de, {{}}, false, false},

@@ -25,10 +25,14 @@ It writes src/name_keys.h too: the same names as the reader looks them up
 tonos, a final sigma as any other, a trailing dot and padding blanks gone;
 sorted by their bytes, each key with the weekday and the month it may name.
 A name of several words (Albanian "e shtunë") is its last word, and the
-words before it are the language's particles. So are the words that the
+words before it are the language's particles, each standing before a name
+of the kind it came with (a weekday's, here). So are the words that the
 locale's date and time layouts (date_fmt, d_t_fmt, d_fmt, t_fmt, t_fmt_ampm)
 write between their fields: Lithuanian "m." and "d.", Latvian "gada",
-Norwegian "kl."; letters written on to a month's name are an ending of it
+Norwegian "kl.", each tied to its place: the field it follows in every
+layout that writes it, or else the field it precedes in every one (the
+year for "m." and "gada", the day for "d.", a time for "kl."); letters
+written on to a month's name are an ending of it
 (Finnish "%Bta": syyskuuta), and the names of the 12-hour day's halves
 (am_pm: Greek πμ, μμ) are the language's meridiems. A layout that writes a
 time's fields with dots (Finnish "%H.%M.%S") or a dot before the half of the
@@ -72,10 +76,35 @@ MONTH_FORMS = [("%OB", "ALTMON"), ("%Ob", "ABALTMON"), ("%B", "MON"), ("%b", "AB
 # A field of a layout: strftime's '%', its flags and its letter ('E' or 'O' before it).
 FIELD = re.compile(r"%[-_0^#]*[EO]?[A-Za-z%]")
 
+# The part of a date that each of strftime's fields writes, as the reader
+# names the places of its particles (words.h, DatePart); a time's fields are
+# all the time.
+PLACES = dict.fromkeys("aA", "weekday") | dict.fromkeys("de", "day") | \
+    dict.fromkeys("mbBh", "month") | dict.fromkeys("YyCGg", "year") | \
+    dict.fromkeys("HIklMSTRrX", "time")
+
+
+def Place(field):
+    """The part of a date that the layout's field `field` writes, or None."""
+    return PLACES.get(field[-1])
+
+
+def Tie(occurrences):
+    """The place of a particle from the places it has in the layouts, a set
+    of (follows, precedes) pairs of fields or None, one for each time it is
+    written: the field it follows in all of them, or else the field it
+    precedes in all of them, as (follows, precedes) with the other None."""
+    for side in (0, 1):
+        places = {occurrence[side] for occurrence in occurrences}
+        if len(places) == 1 and None not in places:
+            return (places.pop(), None) if side == 0 else (None, places.pop())
+    raise AssertionError(f"names.py: a particle with no one place: {occurrences}")
+
 
 def Layouts(name):
     """What locale `name`'s date and time layouts tell the reader: the words
-    between their fields (folded), the endings written on to a month's full
+    between their fields (folded, each with its place: Tie), the endings
+    written on to a month's full
     name, the halves of the day (folded, am then pm), and whether a time is
     written with dots between its fields, and with a dot before its half."""
     environment = dict(os.environ, LC_ALL=name + ".UTF-8")
@@ -83,7 +112,7 @@ def Layouts(name):
     values = subprocess.run(["locale"] + items, env=environment, check=True,
                             capture_output=True).stdout.decode("utf-8").split("\n")
     layouts, halves = values[:5], values[5].split(";")
-    particles, endings = set(), set()
+    occurrences, endings = {}, set()
     for layout in layouts:
         pieces = FIELD.split(layout)
         fields = FIELD.findall(layout)
@@ -92,7 +121,10 @@ def Layouts(name):
                 if match.start() == 0 and i > 0 and fields[i - 1] == "%B":
                     endings.add(match.group())
                 else:
-                    particles.add(Key(match.group()))
+                    place = (Place(fields[i - 1]) if i > 0 else None,
+                             Place(fields[i]) if i < len(fields) else None)
+                    occurrences.setdefault(Key(match.group()), set()).add(place)
+    particles = {key: Tie(places) for key, places in occurrences.items()}
     timedot = any("%H.%M" in layout or "%I.%M" in layout for layout in layouts)
     halfdot = any("%S.%p" in layout for layout in layouts)
     meridiems = [Key(half) for half in halves] if all(halves) else []
@@ -158,14 +190,18 @@ def Key(word):
 
 def Keys(full, abbreviated, months, layouts):
     """The sorted keys of one language: (key, weekday or -1, month or 0),
-    and its particles (the words before a name's last one, and those of
-    its layouts), from its names and what Layouts found."""
+    and its particles with their places, (key, (follows, precedes)): the
+    words before a name's last one, and those of its layouts, from its
+    names and what Layouts found."""
     meanings = {}
-    particles, endings = set(layouts[0]), layouts[1]
+    particles, endings = dict(layouts[0]), layouts[1]
 
     def Add(name, weekday, month):
         words = name.split()
-        particles.update(Key(word) for word in words[:-1])
+        for word in words[:-1]:
+            place = (None, "weekday" if weekday >= 0 else "month")
+            assert particles.get(Key(word), place) == place, (word, particles[Key(word)])
+            particles[Key(word)] = place
         key = Key(words[-1])
         old = meanings.get(key, (-1, 0))
         # A key may name a weekday and a month (Albanian "Sht"), never two of either.
@@ -181,7 +217,8 @@ def Keys(full, abbreviated, months, layouts):
             for ending in endings:
                 Add(name + ending, -1, i + 1)
     keys = sorted(meanings.items(), key=lambda item: item[0].encode("utf-8"))
-    return keys, sorted(particles - set(meanings), key=lambda p: p.encode("utf-8"))
+    return keys, sorted(((key, place) for key, place in particles.items() if key not in meanings),
+                        key=lambda particle: particle[0].encode("utf-8"))
 
 
 def KeysHeader(tables):
@@ -190,8 +227,10 @@ def KeysHeader(tables):
            "// names folded as the reader folds a word (words.h), sorted by their bytes:\n"
            "// the key, the weekday it names (0 Sunday .. 6 Saturday, or -1) and the\n"
            "// month (1..12, or 0). Then the words that stand between a date's\n"
-           "// parts, and what the language's layouts write of a time: the names of\n"
-           "// the day's halves, dots between its fields, a dot before its half.\n"
+           "// parts, each with the part it follows and the part it precedes (one\n"
+           "// of them DatePart::none), and what the language's layouts write of a\n"
+           "// time: the names of the day's halves, dots between its fields, a dot\n"
+           "// before its half.\n"
            "// Last, the time zones' names, folded and sorted.\n"
            "#ifndef WEEKDAY_NAME_KEYS_H\n"
            "#define WEEKDAY_NAME_KEYS_H\n"
@@ -202,8 +241,10 @@ def KeysHeader(tables):
         out.extend(f"    {{{Literal(key)}, {weekday}, {month}}},\n"
                    for key, (weekday, month) in keys)
         out.append("}};\n")
-        out.append(f"inline constexpr std::array<std::string_view, {len(particles)}> "
-                   f"particles_{code}{{{{{', '.join(map(Literal, particles))}}}}};\n")
+        rows = ", ".join(f"{{{Literal(key)}, {Enum(follows)}, {Enum(precedes)}}}"
+                         for key, (follows, precedes) in particles)
+        out.append(f"inline constexpr std::array<ParticleKey, {len(particles)}> "
+                   f"particles_{code}{{{{{rows}}}}};\n")
     out.append(f"inline constexpr std::array<LanguageKeys, {len(tables)}> languagekeys{{{{\n")
     for code, _, _, (_, _, meridiems, timedot, halfdot) in tables:
         halves = ", ".join(map(Literal, meridiems))
@@ -215,6 +256,11 @@ def KeysHeader(tables):
     out.extend(f"    {Literal(zone)},\n" for zone in zones)
     out.append("}};\n// clang-format on\n\n#endif\n")
     return "".join(out)
+
+
+def Enum(place):
+    """A place (PLACES) as the reader's enumerator."""
+    return f"DatePart::{place or 'none'}"
 
 
 def Literal(text):

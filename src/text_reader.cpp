@@ -70,8 +70,10 @@ struct Word {
   std::size_t digits = 0;  // a number's digits
   bool dot = false;        // a number with a dot after it: "27."
   bool suffix = false;     // a number with an English ordinal's ending: "27th"
+  bool sign = false;       // a number with a sign, a year: "-0001"
+  bool glued = false;      // a word written on to the one before it: "2014-09-27Sat"
   Meaning meaning;         // a name's
-  Reading reading;         // an ISO date's
+  Reading reading;         // an ISO date's, and a number's of seven or eight digits
   std::int32_t hour = 0;   // a time's
   bool zoned = false;      // a time with its zone written on to it: "10:15Z"
   bool halfdot = false;    // a time with a dot written after it, before its half
@@ -93,8 +95,8 @@ Answer Fail(std::string why, bool plain = false) {
 }
 
 // The time at `at`: h:mm[:ss[(.|,)f...]], or with `basic` after an ISO
-// date's 'T' hhmm[ss[(.|,)f...]] too, then a 'Z' or an offset written on to
-// it. Moves `at` past it; an empty reason when it is good.
+// date's 'T' hhmm[ss[(.|,)f...]] too, then a 'Z' (or RFC 3339's 'z') or an
+// offset written on to it. Moves `at` past it; an empty reason when it is good.
 std::string ReadClock(std::string_view text, std::size_t& at, bool basic, char mark, Word& word) {
   const std::size_t start = at;
   const auto bad = [&] {
@@ -150,7 +152,7 @@ std::string ReadClock(std::string_view text, std::size_t& at, bool basic, char m
   }
   word.kind = Kind::time;
   word.hour = static_cast<std::int32_t>(fields[0]);
-  if (at < text.size() && text[at] == 'Z') {
+  if (at < text.size() && (text[at] == 'Z' || text[at] == 'z')) {
     ++at;
     word.zoned = true;
   }
@@ -184,6 +186,27 @@ std::string ReadOffset(std::string_view text, std::size_t& at) {
   return {};
 }
 
+// The input format of three numbers with `mark` between them, the fields
+// `first`, `second` and `third` ("d", "m", "y"): "'-i %d.%m.%y'".
+std::string Hint(std::string_view mark, std::string_view first, std::string_view second,
+                 std::string_view third) {
+  std::string hint = "'-i %";
+  for (const std::string_view field : {first, second, third}) {
+    hint.append(field).append(mark).append("%");
+  }
+  hint.resize(hint.size() - mark.size() - 1);
+  return hint + "'";
+}
+
+// Why the calendar date `text` with a year of one or two digits (IsShortYear)
+// is no date: its year, and where its first number may be a day, the input
+// format that reads it so (date's %x in Dutch: 27-09-14).
+std::string ShortYear(std::string_view text) {
+  const std::int64_t first = ValueOf(text.substr(0, DigitsAt(text, 0)));
+  return "a two-digit year: " +
+         (first >= 1 && first <= 31 ? Hint("-", "d", "m", "y") : std::string("'-i'")) + " reads it";
+}
+
 // The words of `text`; `why` says what stopped them.
 Words Split(std::string_view text, const Language& language) {
   Words words;
@@ -195,10 +218,12 @@ Words Split(std::string_view text, const Language& language) {
   };
   bool timed = false;   // a time has come: a sign from now on starts its zone
   bool yeared = false;  // a number of three digits or more has come
+  bool apart = true;    // blanks, or the text's start, before this word
   const LanguageKeys& layout = KeysOf(language);
   while (at < text.size()) {
     if (const std::size_t blank = BlankAt(text, at); blank > 0) {
       at += blank;
+      apart = true;
       continue;
     }
     timed = timed || (words.count > 0 && words.list.at(words.count - 1).kind == Kind::time);
@@ -206,6 +231,8 @@ Words Split(std::string_view text, const Language& language) {
       return stop("too many words", false);
     }
     Word& word = words.list.at(words.count);
+    word.glued = !apart;
+    apart = false;
     const std::size_t start = at;
     const char c = text[at];
     constexpr std::string_view marks = ",/:()";
@@ -231,7 +258,7 @@ Words Split(std::string_view text, const Language& language) {
       const std::size_t digits = DigitsAt(text, sign ? at + 1 : at);
       const std::size_t after = (sign ? at + 1 : at) + digits;
       const char next = after < text.size() ? text[after] : ' ';
-      const bool basic = !sign && (digits == 7 || digits == 8) && next == 'T';
+      const bool basic = !sign && (digits == 7 || digits == 8) && (next == 'T' || next == 't');
       if (next == '-' || next == 'W' || basic) {
         // An ISO date, perhaps a time after its 'T'.
         std::size_t end = after;
@@ -244,10 +271,13 @@ Words Split(std::string_view text, const Language& language) {
         word.reading = ReadDate(word.text, false);
         at = end;
         ++words.count;
+        if (IsShortYear(word.text)) {
+          return stop(ShortYear(word.text), false);
+        }
         if (word.reading.problem == Problem::shape) {
           return stop("not a date", true);
         }
-        if (at + 1 < text.size() && text[at] == 'T' && IsDigit(text[at + 1])) {
+        if (at + 1 < text.size() && (text[at] == 'T' || text[at] == 't') && IsDigit(text[at + 1])) {
           if (words.count == words.list.size()) {
             return stop("too many words", false);
           }
@@ -260,7 +290,8 @@ Words Split(std::string_view text, const Language& language) {
         }
         continue;
       }
-      if (sign) {
+      // A sign before a year only, as JavaScript writes one: "Fri Jan 01 -0001".
+      if (sign && (digits < 4 || (after < text.size() && (next == '.' || IsLetter(text, after))))) {
         return stop("not a date", true);
       }
       // A time, h:mm; or h.mm after the year where the language writes it so.
@@ -279,7 +310,8 @@ Words Split(std::string_view text, const Language& language) {
       }
       yeared = yeared || digits >= 3;
       word.digits = digits;
-      word.value = ValueOf(text.substr(at, digits));
+      word.sign = sign;
+      word.value = ValueOf(text.substr(after - digits, digits)) * (c == '-' ? -1 : 1);
       at = after;
       if (at < text.size() && text[at] == '.') {
         word.dot = true;
@@ -301,6 +333,9 @@ Words Split(std::string_view text, const Language& language) {
         word.kind = word.suffix ? Kind::number : Kind::name;  // a name of no meaning: unknown
       }
       word.text = text.substr(start, at - start);
+      if (digits == 7 || digits == 8) {
+        word.reading = ReadDate(word.text, false);  // an ISO date's basic form, or none
+      }
       ++words.count;
       continue;
     }
@@ -342,11 +377,12 @@ struct Fields {
   bool today = false;
 };
 
-// The calendar date of the numbers `year`, `month` and `day` (the last two of
-// one or two digits) into `reading`: an empty reason, or that the year is
-// beyond the 32-bit range.
+// The calendar date of the numbers `year` (with its sign), `month` and `day`
+// (these two of one or two digits) into `reading`: an empty reason, or that
+// the year is beyond the 32-bit range.
 std::string Dated(const Word& year, std::int64_t month, std::int64_t day, Reading& reading) {
-  if (year.digits > 10 || year.value > std::numeric_limits<std::int32_t>::max()) {
+  if (year.digits > 10 || year.value > std::numeric_limits<std::int32_t>::max() ||
+      year.value < std::numeric_limits<std::int32_t>::min()) {
     return "year out of range";
   }
   reading = Reading{Problem::none,
@@ -358,45 +394,54 @@ std::string Dated(const Word& year, std::int64_t month, std::int64_t day, Readin
   return {};
 }
 
-// A day, month and year from numbers alone: D.M.Y, Y.M.D., Y/M/D.
-std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Reading& reading) {
+// The words that name a date's parts, by DatePart: a particle's neighbours.
+using Parts = std::array<const Word*, 6>;
+
+// The word that names `place` in `parts`.
+const Word*& Part(Parts& parts, DatePart place) {
+  return parts.at(static_cast<std::size_t>(place));
+}
+
+// A day, month and year from numbers alone: D.M.Y, Y.M.D., Y/M/D; the
+// words of the day and the year go to `parts`.
+std::string Numeric(const std::array<const Word*, 3>& numbers, bool slashed, Reading& reading,
+                    Parts& parts) {
   const Word& a = *numbers[0];
   const Word& b = *numbers[1];
   const Word& c = *numbers[2];
   const std::string_view mark = slashed ? "/" : ".";
-  const auto format = [&mark](std::string_view first, std::string_view second,
-                              std::string_view third) {
-    return "'-i %" + std::string(first) + std::string(mark) + "%" + std::string(second) +
-           std::string(mark) + "%" + std::string(third) + "'";
-  };
   if ((!slashed && (!a.dot || !b.dot)) || a.suffix || b.suffix || c.suffix ||
-      (slashed && (a.dot || b.dot))) {
+      (slashed && (a.dot || b.dot)) || a.sign || b.sign || c.sign) {
     return "no month";
   }
   if (a.digits >= 3 && b.digits <= 2 && c.digits <= 2) {
+    Part(parts, DatePart::year) = &a;
+    Part(parts, DatePart::day) = &c;
     return Dated(a, b.value, c.value, reading);
   }
   if (a.digits > 2 || b.digits > 2) {
     return "no month";
   }
   if (c.digits <= 2) {
-    return "a two-digit year: " + format("d", "m", "y") + " reads it";
+    return "a two-digit year: " + Hint(mark, "d", "m", "y") + " reads it";
   }
   if (slashed) {
-    return "the day and the month could be either: " + format("d", "m", "Y") +
-           " reads the day first, " + format("m", "d", "Y") + " the month";
+    return "the day and the month could be either: " + Hint(mark, "d", "m", "Y") +
+           " reads the day first, " + Hint(mark, "m", "d", "Y") + " the month";
   }
+  Part(parts, DatePart::day) = &a;
+  Part(parts, DatePart::year) = &c;
   return Dated(c, b.value, a.value, reading);
 }
 
-// The day and the year beside a month's name.
+// The day and the year beside a month's name; their words go to `parts`.
 std::string Named(const std::array<const Word*, 3>& numbers, std::size_t count, std::int32_t month,
-                  Reading& reading) {
+                  Reading& reading, Parts& parts) {
   if (count > 2) {
     return "a number too many";
   }
-  const Word* day = nullptr;
-  const Word* year = nullptr;
+  const Word*& day = Part(parts, DatePart::day);
+  const Word*& year = Part(parts, DatePart::year);
   for (std::size_t i = 0; i < count; ++i) {
     const Word* number = numbers.at(i);
     const Word*& slot = number->digits <= 2 ? day : year;
@@ -417,17 +462,50 @@ std::string Named(const std::array<const Word*, 3>& numbers, std::size_t count, 
   return Dated(*year, month, day->value, reading);
 }
 
+// The first particle of `words` out of its place: not just after the word
+// that names the part it follows, or not just before the word that names
+// the part it precedes (`parts`); null when each is in its place.
+const Word* Misplaced(const Words& words, const Parts& parts) {
+  for (std::size_t i = 0; i < words.count; ++i) {
+    const Word& word = words.list.at(i);
+    const auto beside = [&](DatePart place, bool after) {
+      const std::size_t other = after ? i + 1 : i - 1;  // i - 1 wraps round below the first
+      return place == DatePart::none ||
+             (other < words.count &&
+              parts.at(static_cast<std::size_t>(place)) == &words.list.at(other));
+    };
+    if (word.kind == Kind::name && word.meaning.kind == WordKind::particle &&
+        (!beside(word.meaning.follows, false) || !beside(word.meaning.precedes, true))) {
+      return &word;
+    }
+  }
+  return nullptr;
+}
+
+// Why `word` is left over: after an ISO date at the start, the text after
+// it (a message of no more than that: `plain`); else the word, unknown.
+std::string Leftover(const Words& words, const Word& word, bool& plain) {
+  if (words.list[0].kind == Kind::iso) {
+    plain = true;
+    return "text after the date";
+  }
+  const bool number = IsDigit(word.text[0]);
+  return (number ? "no ordinal " : "unknown word ") + Quote(word.text);
+}
+
 // The one step: the fields that the words name, every word used once and
-// every field named once. An empty reason when they fit.
+// every field named once, every particle in its place. An empty reason when
+// they fit.
 std::string Assemble(const Words& words, Fields& fields, bool& plain) {
   std::int32_t weekday = -1;
   std::int32_t month = 0;
+  Parts parts{};
   std::array<const Word*, 2> both{};  // names of a weekday and a month at once
   std::size_t ambiguous = 0;
   std::array<const Word*, 3> numbers{};
   std::size_t count = 0;
   const Word* iso = nullptr;
-  const Word* time = nullptr;
+  const Word*& time = Part(parts, DatePart::time);
   const Word* unknown = nullptr;
   bool zone = false;
   bool meridiem = false;
@@ -500,6 +578,14 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
         break;
       case Kind::name: {
         const Meaning& meaning = word.meaning;
+        // Nothing is written on to an ISO date or an offset, and on to a
+        // time only its half or its zone's name: "10:15pm", "10:15:00GMT".
+        const bool ontime = meaning.kind == WordKind::meridiem || meaning.kind == WordKind::zone;
+        if (word.glued &&
+            (before == Kind::iso || before == Kind::offset || (before == Kind::time && !ontime))) {
+          plain = words.list[0].kind == Kind::iso;
+          return "text after the date";
+        }
         switch (meaning.kind) {
           case WordKind::unknown:
             unknown = unknown != nullptr ? unknown : &word;
@@ -507,7 +593,8 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
           case WordKind::particle:
             break;
           case WordKind::meridiem:
-            if (time == nullptr || before != Kind::time || meridiem) {
+            // Not after a 'Z', which says the time is UTC's 24-hour clock.
+            if (time == nullptr || before != Kind::time || meridiem || time->zoned) {
               return "no time before " + Quote(word.text);
             }
             meridiem = true;
@@ -538,11 +625,13 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
                 return "a weekday twice";
               }
               weekday = meaning.weekday;
+              Part(parts, DatePart::weekday) = &word;
             } else {
               if (month > 0) {
                 return "a month twice";
               }
               month = meaning.month;
+              Part(parts, DatePart::month) = &word;
             }
             break;
         }
@@ -551,12 +640,7 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
     }
   }
   if (unknown != nullptr) {
-    if (iso != nullptr && words.list[0].kind == Kind::iso) {
-      plain = true;
-      return "text after the date";
-    }
-    const bool number = IsDigit(unknown->text[0]);
-    return (number ? "no ordinal " : "unknown word ") + Quote(unknown->text);
+    return Leftover(words, *unknown, plain);
   }
   if (relative != nullptr) {
     if (words.count != 1) {
@@ -564,6 +648,12 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
     }
     fields.today = true;
     return {};
+  }
+  // Seven or eight digits where no month is named: an ISO date's basic form
+  // ("20140927 Sat", "Sat 20140927"); beside a month's name, a year.
+  if (month == 0 && iso == nullptr && count == 1 && numbers[0]->reading.problem == Problem::none) {
+    iso = numbers[0];
+    count = 0;
   }
   // A name that may be either: the weekday before the month, the month where
   // only a weekday was named.
@@ -573,28 +663,36 @@ std::string Assemble(const Words& words, Fields& fields, bool& plain) {
         month == 0 && (weekday >= 0 || ambiguous == 1) && (iso == nullptr && count != 3);
     if (asmonth) {
       month = meaning.month;
+      Part(parts, DatePart::month) = both.at(i);
     } else if (weekday < 0) {
       weekday = meaning.weekday;
+      Part(parts, DatePart::weekday) = both.at(i);
     } else {
       return "a weekday twice";
     }
   }
   fields.weekday = weekday;
+  std::string why;
   if (iso != nullptr) {
     if (month > 0 || count > 0) {
       plain = words.list[0].kind == Kind::iso;
       return plain ? "text after the date" : "a date twice";
     }
     fields.reading = iso->reading;
-    return {};
+  } else if (month > 0) {
+    why = Named(numbers, count, month, fields.reading, parts);
+  } else if (count == 3 && (slashes == 0 || slashes == 2)) {
+    why = Numeric(numbers, slashes == 2, fields.reading, parts);
+  } else {
+    return "no month";
   }
-  if (month > 0) {
-    return Named(numbers, count, month, fields.reading);
+  if (!why.empty()) {
+    return why;
   }
-  if (count == 3 && (slashes == 0 || slashes == 2)) {
-    return Numeric(numbers, slashes == 2, fields.reading);
+  if (const Word* particle = Misplaced(words, parts)) {
+    return Leftover(words, *particle, plain);
   }
-  return "no month";
+  return {};
 }
 
 // Whether `words` hold anything beyond plain numbers: a name, a time, a zone,

@@ -6,19 +6,24 @@
 // reader (date_reader.h) reads goes through it first, unchanged; anything
 // else is split into words (words.h) and put together in one step:
 //
-//   ISO dates     a date of any form ReadDate reads, then optionally 'T' or
-//                 blanks and a time: 2014-09-27T10:15:00Z, 20140927T101500Z
+//   ISO dates     a date of any form ReadDate reads, then optionally 'T'
+//                 ('t') or blanks and a time, basic after 'T' only:
+//                 2014-09-27T10:15Z, 20140927T101500Z, 20140927 10:15; seven
+//                 or eight digits where no month is named are a basic date
+//                 (20140927 Sat); nothing is written on to one
 //   names         a month's name, English or the language's, any form of
 //                 it, with a day and a year in any order the language
 //                 writes them: 27 September 2014, Sep 27, 2014, 2014. szept.
-//                 27., the 27th of September, 2014
+//                 27., the 27th of September, 2014; a particle only in its
+//                 place ("the" before the day, Lithuanian "m." after the
+//                 year), once; a year with a sign: Fri Jan 01 -0001
 //   numbers       D.M.Y or Y.M.D with dots (27.09.2014, 2014.09.27.), and
 //                 Y/M/D with a year of four digits first
 //   a weekday     its name anywhere, checked against the date's
 //   a time        h:mm, h:mm:ss, a fraction after '.' or ',', am or pm after
-//                 it, then a zone: Z, +hh:mm, +hhmm, +hh, or a zone's name;
-//                 every field checked, and the date is the one written (the
-//                 zone never moves it)
+//                 it (not after Z), then a zone: Z, +hh:mm, +hhmm, +hh, or a
+//                 zone's name; every field checked, and the date is the one
+//                 written (the zone never moves it)
 //   today, yesterday, tomorrow   alone: the days in the local time zone
 //
 // A year has three digits at least, a day one or two: a two-digit year,

@@ -13,15 +13,17 @@ struct Extra {
   Meaning meaning;
 };
 
-constexpr Meaning Particle() { return Meaning{WordKind::particle, -1, 0, 0}; }
+constexpr Meaning Particle(DatePart follows, DatePart precedes) {
+  return Meaning{WordKind::particle, -1, 0, 0, follows, precedes};
+}
 
 // clang-format off
 constexpr std::array<Extra, 8> extras{{
     {"am", Meaning{WordKind::meridiem, -1, 0, 0}},
-    {"of", Particle()},
+    {"of", Particle(DatePart::day, DatePart::month)},  // the 27th of September
     {"pm", Meaning{WordKind::meridiem, -1, 0, 12}},
     {"sept", Meaning{WordKind::name, -1, 9, 0}},
-    {"the", Particle()},
+    {"the", Particle(DatePart::none, DatePart::day)},
     {"today", Meaning{WordKind::relative, -1, 0, 0}},
     {"tomorrow", Meaning{WordKind::relative, -1, 0, 1}},
     {"yesterday", Meaning{WordKind::relative, -1, 0, -1}},
@@ -39,7 +41,7 @@ static_assert(Sorted(zones, [](std::string_view z) { return z; }));
 static_assert(languagekeys.size() == languages.size());
 static_assert(std::ranges::all_of(languagekeys, [](const LanguageKeys& l) {
   return Sorted(l.keys, [](const NameKey& k) { return k.text; }) &&
-         Sorted(l.particles, [](std::string_view p) { return p; });
+         Sorted(l.particles, [](const ParticleKey& p) { return p.text; });
 }));
 
 // The row of `rows` whose text is `word`, or null.
@@ -50,11 +52,13 @@ constexpr auto Find(const Rows& rows, std::string_view word, Text text) -> declt
 }
 
 constexpr std::string_view KeyText(const NameKey& key) { return key.text; }
+constexpr std::string_view ParticleText(const ParticleKey& key) { return key.text; }
 constexpr std::string_view Self(std::string_view text) { return text; }
 
 // Every name of the names table folds to a key of its language that names
 // its weekday or its month (a name of several words by its last word, the
-// words before it that language's particles, padding blanks left out): the
+// words before it that language's particles, placed before a name of its
+// kind, padding blanks left out): the
 // fold that reads a word at run time is the one that made the keys.
 constexpr bool Finds(const LanguageKeys& keys, std::string_view name, int weekday, int month) {
   while (name.ends_with("\xc2\xa0") || name.ends_with(' ')) {
@@ -64,7 +68,10 @@ constexpr bool Finds(const LanguageKeys& keys, std::string_view name, int weekda
   if (space != std::string_view::npos) {
     Folded folded{};
     const std::size_t size = Fold(name.substr(0, space), folded);
-    if (Find(keys.particles, std::string_view(folded.data(), size), Self) == nullptr) {
+    const ParticleKey* particle =
+        Find(keys.particles, std::string_view(folded.data(), size), ParticleText);
+    if (particle == nullptr ||
+        particle->precedes != (weekday >= 0 ? DatePart::weekday : DatePart::month)) {
       return false;
     }
     name.remove_prefix(space + 1);
@@ -143,9 +150,10 @@ Meaning Classify(std::string_view folded, const Language& language) {
       meaning.kind = WordKind::name;
       meaning.weekday = std::max(meaning.weekday, key->weekday);
       meaning.month = std::max(meaning.month, key->month);
-    } else if (meaning.kind == WordKind::unknown &&
-               Find(keys->particles, folded, Self) != nullptr) {
-      meaning.kind = WordKind::particle;
+    } else if (meaning.kind == WordKind::unknown) {
+      if (const ParticleKey* particle = Find(keys->particles, folded, ParticleText)) {
+        meaning = Particle(particle->follows, particle->precedes);
+      }
     }
   }
   if (meaning.kind == WordKind::unknown && Find(zones, folded, Self) != nullptr) {

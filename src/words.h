@@ -3,7 +3,8 @@
 
 // The words of a date as people write it, and what each may mean: a
 // weekday's or a month's name (in English, and in the language chosen), a
-// particle that stands before or after a date's parts ("the", "of"), the
+// particle that stands in its place beside a date's part ("the" before the
+// day, "of" between the day and the month), the
 // half of a 12-hour day, a time zone's name, or a day told from today.
 // Every look-up is a binary search over bytes in tables folded once, when
 // they were made (name_keys.h, by names.py); no locale, no allocation.
@@ -26,14 +27,26 @@ struct NameKey {
   std::int32_t month;
 };
 
-// One language's keys, sorted by their bytes, its particles (folded), and
+// The parts of a date that a particle may stand beside.
+enum class DatePart : std::uint8_t { none, weekday, day, month, year, time };
+
+// A particle as the reader looks it up: folded, with its place, the part of
+// the date that it follows and the part that it precedes, the word just
+// before it and the word just after it (none: any word, or none).
+struct ParticleKey {
+  std::string_view text;
+  DatePart follows;
+  DatePart precedes;
+};
+
+// One language's keys, sorted by their bytes, its particles (sorted), and
 // what its layouts write of a time: the names of the day's halves (folded,
 // am first; none where it has no 12-hour clock), whether a time's fields
 // may have dots between them (Finnish 10.15.00), and whether a dot may stand
 // between a time and its half (Albanian 10:15:00.PD).
 struct LanguageKeys {
   std::span<const NameKey> keys;
-  std::span<const std::string_view> particles;
+  std::span<const ParticleKey> particles;
   std::array<std::string_view, 2> meridiems;
   bool timedot;
   bool halfdot;
@@ -192,6 +205,8 @@ struct Meaning {
   std::int32_t weekday = -1;  // for a name: 0 Sunday .. 6 Saturday, or -1
   std::int32_t month = 0;     // for a name: 1..12, or 0
   std::int32_t value = 0;
+  DatePart follows = DatePart::none;   // for a particle: the part just before it
+  DatePart precedes = DatePart::none;  // and the part just after it
 };
 
 // What the folded word `folded` may mean in English or in `language`: the

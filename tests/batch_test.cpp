@@ -629,6 +629,23 @@ TEST(Batch, WrittenDatesAsTheOneShotReadsThem) {
       "31.12.1582",
       "12/31/1582",
       "31/12/1582",
+      // What the reader refuses or reads beside the shortcuts' forms.
+      "2014-09-27t10:15Z",
+      "2014-09-27T10:15z",
+      "2014-09-27T10:15Zsat",
+      "2014-09-27T10:15+02:00of",
+      "2014-09-27T10:15ZPM",
+      "27 Sep 2014 10:15Z PM",
+      "2014-09-27 1015",
+      "20140927 10:15",
+      "20140927 Sat",
+      "27-09-14",
+      "27 Sep 2014 of",
+      "the 27th of September 2014",
+      "27 Sep 1000000",
+      "Fri, 01 Apr -96761 00:53:51 GMT",
+      "27. sep. kl. 2014",
+      "27. sep. 2014 kl. 10.15",
   };
   const std::vector<std::vector<std::string>> options = {
       {},

@@ -156,6 +156,7 @@ TEST(OneShot, Errors) {
       {{"--reform=1918-2"}, "", Error("invalid argument '1918-2' for '--reform'"), 1},
       {{"--reform=1918-+2-14"}, "", Error("invalid argument '1918-+2-14' for '--reform'"), 1},
       {{"--reform=1918-2-14x"}, "", Error("invalid argument '1918-2-14x' for '--reform'"), 1},
+      {{"--reform=18-2-14"}, "", Error("invalid argument '18-2-14' for '--reform'"), 1},
       {{"--reform=2100-2-29"}, "", Error("no such date '2100-2-29' for '--reform'"), 1},
       {{"--reform=-100-2-29"}, "", Error("no such date '-100-2-29' for '--reform'"), 1},
       {{"--reform=2014-13-1"}, "", Error("no such date '2014-13-1' for '--reform'"), 1},

@@ -76,6 +76,8 @@ const std::vector<Good> goods = {
     {"0000-02-29", "", 0, 2, 29, false},  // 1 BC, a Gregorian leap year
     {"-0043-03-15", "", -43, 3, 15, false},
     {"-1-12-31", "", -1, 12, 31, false},
+    {"+27-01-01", "", 27, 1, 1, false},   // a short year with a sign is one
+    {"014-09-27", "", 14, 9, 27, false},  // and one of three digits
     {"+12345-06-07", "", 12345, 6, 7, false},
     {"0002014-09-27", "", 2014, 9, 27, false},  // leading zeros in an expanded year
     {" 2014-09-27\t", "", 2014, 9, 27, false},  // blanks around it, as around a line
@@ -169,6 +171,11 @@ const std::vector<Bad> bads = {
     {"+20140927", "", "not a date"},  // the basic forms take no sign
     {"201409270", "", "not a date"},  // nine digits
     {"14-W39-6x", "", "text after the date"},
+    // A calendar date's year of one or two digits is not guessed (date's %x in Dutch).
+    {"27-09-14", "", "a two-digit year: '-i %d-%m-%y' reads it"},
+    {"1-1-1", "", "a two-digit year: '-i %d-%m-%y' reads it"},
+    {"0-2-29", "", "a two-digit year: '-i' reads it"},  // no day 0: no D-M-Y
+    {"45-09-14T10:15", "", "a two-digit year: '-i' reads it"},
     {"2014--09-27", "", "not a date"},
     {"+-09-27", "", "not a date"},  // a sign needs a year
     {"2014-+9-27", "", "not a date"},
@@ -297,7 +304,7 @@ TEST(DateReader, TheReformDayIsCheckedAsTheOneShotDateIs) {
     dates.push_back({month + "1", true, true});
     dates.push_back({month + "0", false, true});
   }
-  for (const char* year : {"2016", "1900", "2000", "2100", "2400", "-4", "-100", "-400", "0"}) {
+  for (const char* year : {"2016", "1900", "2000", "2100", "2400", "-4", "-100", "-400", "0000"}) {
     const std::int64_t y = std::stoll(year);
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     dates.push_back({std::string(year) + "-2-29", leap, true});
@@ -324,7 +331,7 @@ TEST(DateReader, TheReformDayIsCheckedAsTheOneShotDateIs) {
     const Outcome one = RunWith({"--", d.text});
     EXPECT_EQ(one.status, d.real || d.other ? 0 : 1) << d.text << ": " << one.err;
     const Outcome reform = RunWith({"--reform=" + d.text, "2014", "9", "27"});
-    const bool early = d.text[0] == '-' || d.text.starts_with("0-");
+    const bool early = d.text[0] == '-' || d.text.starts_with("0000-");
     EXPECT_EQ(reform.status, d.real && !early ? 0 : 1) << "--reform=" << d.text;
     if (d.real && early) {
       EXPECT_EQ(reform.err.rfind("weekday: no reform can start on '" + d.text + "': before", 0), 0U)

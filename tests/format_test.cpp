@@ -172,10 +172,11 @@ std::string Strftime(locale_t locale, const std::string& format, const std::tm& 
   return text.data();
 }
 
-// The date as the program reads it: year-month-day, the year as it is.
+// The date as the program reads it: year-month-day, the year of four digits
+// at least.
 std::string IsoDate(const std::tm& day) {
-  return std::to_string(std::int64_t{day.tm_year} + 1900) + "-" + std::to_string(day.tm_mon + 1) +
-         "-" + std::to_string(day.tm_mday);
+  return YearDigits(std::int64_t{day.tm_year} + 1900) + "-" + std::to_string(day.tm_mon + 1) + "-" +
+         std::to_string(day.tm_mday);
 }
 
 // The first line where `got` and `want` differ, both as shown, for a message.
@@ -282,7 +283,7 @@ TEST(Format, ConversionsBetweenForms) {
       {{"--format=no fields", "2014-09-27"}, "no fields\n", 0},
       // ISO 8601's years: four digits at least, a sign below 0 and above 9999.
       {{"--format=%Y %F", "0001-01-01"}, "0001 0001-01-01\n", 0},
-      {{"--format=%Y %F", "0-3-1"}, "0000 0000-03-01\n", 0},
+      {{"--format=%Y %F", "0000-03-01"}, "0000 0000-03-01\n", 0},
       {{"--format=%Y %F", "-1-12-31"}, "-0001 -0001-12-31\n", 0},
       {{"--format=%Y %F", "-12345-01-01"}, "-12345 -12345-01-01\n", 0},
       {{"--format=%Y %F", "9999-12-31"}, "9999 9999-12-31\n", 0},
@@ -298,8 +299,8 @@ TEST(Format, ConversionsBetweenForms) {
 TEST(Format, CalendarDatesReadBackAsTheSameDay) {
   std::string input;
   for (const char* day : {"-2147483648-01-01", "-2147483648-W01-7", "-2147483648-366",
-                          "2147483647-12-31", "2147483647-W52-7", "-1-1-1", "0-2-29", "1-1-1",
-                          "-10000-12-31", "9999-12-31", "10000-1-1", "2014-W39-6"}) {
+                          "2147483647-12-31", "2147483647-W52-7", "-1-1-1", "0000-02-29",
+                          "0001-01-01", "-10000-12-31", "9999-12-31", "10000-1-1", "2014-W39-6"}) {
     input += std::string(day) + "\n";
   }
   const Outcome first = RunWith({"--format=%F %A", "-f", "-"}, input);

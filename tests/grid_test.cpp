@@ -105,9 +105,9 @@ std::map<int, int> DayColumns(const std::string& grid) {
   return days;
 }
 
-// A year as the program reads it in Y-M-D.
+// A date as the program reads it in Y-M-D, the year of four digits at least.
 std::string Ymd(long long year, int month, int day) {
-  return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+  return YearDigits(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
 struct Shown {

@@ -170,6 +170,12 @@ locale_t OpenMainLocale(std::string_view code) {
   return name == nullptr ? nullptr : newlocale(LC_ALL_MASK, name, nullptr);
 }
 
+std::string YearDigits(std::int64_t year) {
+  std::string digits = std::to_string(year < 0 ? -year : year);
+  digits.insert(0, digits.size() < 4 ? 4 - digits.size() : 0, '0');
+  return (year < 0 ? "-" : "") + digits;
+}
+
 std::string AsShown(std::string_view text) {
   std::string shown;
   for (const char c : text) {

@@ -10,6 +10,7 @@
 #include <locale.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ locale_t OpenMainLocale(std::string_view code);
 // `text` as the program's messages show it: printable ASCII as itself (a
 // backslash doubled), \xNN for every other byte.
 std::string AsShown(std::string_view text);
+
+// `year` as a calendar date's year that the program reads: four digits at
+// least, '-' before a negative one (a year of one or two digits is no year).
+std::string YearDigits(std::int64_t year);
 
 struct Outcome {
   std::string out;   // all of standard output, or its last bytes when discarded

@@ -64,6 +64,15 @@ const std::vector<Good> goods = {
     {"20140927T1015", "", "2014-09-27"},
     {"2014-W39-6T10:15Z", "", "2014-09-27"},
     {"2014-270T10:15", "", "2014-09-27"},
+    {"2014-09-27t10:15:00z", "", "2014-09-27"},  // RFC 3339's small t and z
+    {"20140927t1015", "", "2014-09-27"},
+    // A date in any ISO form, then a blank and a time with its colons.
+    {"20140927 10:15", "", "2014-09-27"},
+    {"20140927 10:15:00Z", "", "2014-09-27"},
+    {"2014270 10:15", "", "2014-09-27"},
+    {"20140927 Sat", "", "2014-09-27"},
+    {"Sat 20140927", "", "2014-09-27"},
+    {"27 Sep 1000000", "", "+1000000-09-27"},  // beside a month's name, seven digits are a year
     {"-0043-03-15T12:00", "", "-0043-03-15"},
     {"Sat 2014-09-27", "", "2014-09-27"},
     // Month names in English, in the orders people write.
@@ -102,6 +111,10 @@ const std::vector<Good> goods = {
     {"27 sept 2014", "--lang=fr", "2014-09-27"},
     {"mar 30 sep 2014", "--lang=es", "2014-09-30"},  // "mar": Tuesday, and March
     {"sht 27 sht 2014", "--lang=sq", "2014-09-27"},  // "Sht": Saturday, and September
+    // Particles in their places: before a weekday's full name, after the year and the day.
+    {"e shtun\xc3\xab, 27 shtator 2014", "--lang=sq", "2014-09-27"},  // e shtunë
+    {"2014 m. rugs\xc4\x97jo 27 d.", "--lang=lt", "2014-09-27"},    // rugsėjo
+    {"27. sep. 2014 kl. 10.15", "--lang=nb", "2014-09-27"},
     {"Sat 27 Sep 2014", "--lang=ru", "2014-09-27"},  // English whatever the language
     // Numbers with dots or slashes.
     {"27.09.2014", "", "2014-09-27"},
@@ -123,6 +136,10 @@ const std::vector<Good> goods = {
     {"Sat Sep 27 10:15:00 2014 +0200", "", "2014-09-27"},          // git
     {"27/Sep/2014:10:15:00 +0200", "", "2014-09-27"},              // web-server logs
     {"Sat Sep 27 2014", "", "2014-09-27"},                         // JavaScript's toDateString()
+    {"Fri Jan 01 -0001", "", "-0001-01-01"},                       // and a year before 1 BC
+    {"Fri, 01 Apr -96761 00:53:51 GMT", "", "-96761-04-01"},       // toUTCString()
+    {"01 Jan -2147483648", "", "-2147483648-01-01"},
+    {"Sat 27 Sep +2014", "", "2014-09-27"},
     {"Sep 27, 2014 10:15 PM", "", "2014-09-27"},
     {"Sep 27, 2014, 12:00:00 am", "", "2014-09-27"},
     // In the calendar in force.
@@ -206,6 +223,13 @@ const std::vector<Bad> bads = {
     {"27 Sep 2014 UTC", "", "no time before 'UTC'"},
     {"27 Sep 2014 13:00 PM", "", "no hour 13 'PM'"},
     {"27 Sep 2014 0:00 am", "", "no hour 0 'am'"},
+    {"27 Sep 2014 10:15Z PM", "", "no time before 'PM'"},  // Z is UTC's 24 hours
+    {"2014-09-27T10:15ZPM", "", "no time before 'PM'"},
+    {"Sep 27 1000000 1015", "", "a number too many"},
+    // After a blank, digits alone are no time: 2014 could as well be a year.
+    {"2014-09-27 1015", "", "not a date"},
+    {"2014-09-27 2014", "", "not a date"},
+    {"20140927 101500+0200", "", "not a date"},
     {"27 \xce\xa3\xce\xb5\xcf\x80 2014 13:15:00 \xce\xbc\xce\xbc", "--lang=el", R"(no hour 13 '\xce\xbc\xce\xbc')"},  // μμ, escaped
     {"Sht 27 Sht 2014 10:15:00.CEST", "--lang=sq", "no time '10:15:00'"},  // a dot before a half only
     // Missing, doubled and left-over fields.
@@ -221,6 +245,23 @@ const std::vector<Bad> bads = {
     {"29 Feb 1900", "", "no day 29 in February 1900"},
     {"3 September 1752", "--reform=GB", "no such day: the calendar went from 1752-09-02 to 1752-09-14"},
     {"Sep 27 foo 2014", "", "unknown word 'foo'"},
+    {"01 Jan -2147483649", "", "year out of range"},
+    // Nothing written on to an ISO date, or to its time but its half or zone.
+    {"2014-09-27the", "", "text after the date"},
+    {"2014-09-27Sat", "", "text after the date"},
+    {"2014-09-27T10:15Zsat", "", "text after the date"},
+    {"2014-09-27T10:15+02:00of", "", "text after the date"},
+    {"Sat 2014-09-27Sat", "", "text after the date"},
+    // A particle only in its place, once.
+    {"of of of 27 the the Sep of 2014 the", "", "unknown word 'of'"},
+    {"27 Sep 2014 of", "", "unknown word 'of'"},
+    {"27 Sep the 2014", "", "unknown word 'the'"},
+    {"d. d. d. 2014 rugs\xc4\x97jo 27", "--lang=lt", "unknown word 'd.'"},
+    {"2014 d. rugs\xc4\x97jo 27 m.", "--lang=lt", "unknown word 'd.'"},
+    {"sestdiena, 2014. gada gada 27. septembris", "--lang=lv", "unknown word 'gada'"},
+    {"e 27 e Sht e 2014 e", "--lang=sq", "unknown word 'e'"},
+    {"Sht 27 e Sht 2014", "--lang=sq", "unknown word 'e'"},  // this Sht is the month
+    {"27. sep. kl. 2014", "--lang=nb", "unknown word 'kl.'"},
     {"1th Sep 2014", "", "no ordinal '1th'"},
     {"11st Sep 2014", "", "no ordinal '11st'"},
     {"27 Sep 2014, today", "", "'today' stands alone"},
@@ -233,6 +274,7 @@ const std::vector<Bad> bads = {
     {"27/09/2014", "", "the day and the month could be either: '-i %d/%m/%Y' reads the day first, '-i %m/%d/%Y' the month"},
     {"09/27/2014", "", "the day and the month could be either: '-i %d/%m/%Y' reads the day first, '-i %m/%d/%Y' the month"},
     {"27.09.14", "", "a two-digit year: '-i %d.%m.%y' reads it"},
+    {"27-09-14", "--lang=nl", "a two-digit year: '-i %d-%m-%y' reads it"},  // date +%x
     {"27.13.2014", "", "no month 13"},
     {"31.9.2014", "", "no day 31 in September 2014"},
     {"2014/09", "", "no month"},

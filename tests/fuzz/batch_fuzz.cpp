@@ -240,7 +240,8 @@ Second Read(std::string_view text, const Reform& reform) {
     }
     return second;
   }
-  // The extended forms: [+-]Y-..., Y one or more digits, in the 32-bit range.
+  // The extended forms: [+-]Y-..., Y one or more digits, in the 32-bit range
+  // (three or more, with no sign, in a calendar date).
   const std::size_t dash = text.find('-', 1);
   const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
   if (dash != std::string_view::npos &&
@@ -261,7 +262,9 @@ Second Read(std::string_view text, const Reform& reform) {
     } else if (const std::size_t next = rest.find('-'); next != std::string_view::npos) {
       const std::string_view month = rest.substr(0, next);
       const std::string_view day = rest.substr(next + 1);
-      if (AllDigits(month) && month.size() <= 2 && AllDigits(day) && day.size() <= 2) {
+      // A year of one or two digits and no sign is not guessed in a calendar date.
+      if (AllDigits(month) && month.size() <= 2 && AllDigits(day) && day.size() <= 2 &&
+          (sign || digits.size() >= 3)) {
         second.days = CalendarDate(reform, year, Number(month), Number(day));
       }
     }
@@ -283,8 +286,9 @@ Second Read(std::string_view text, const Reform& reform) {
 
 // Texts that are never dates, whatever the calendar: each field out of
 // range, wrong lengths and shapes, signs where none may stand, trailing
-// text, and digits that are not ASCII ones.
-constexpr std::array<std::string_view, 34> bad{
+// text, a calendar date's year of two digits, and digits that are not ASCII
+// ones.
+constexpr std::array<std::string_view, 37> bad{
     "2014-13-01",
     "2014-00-10",
     "2014-09-31",
@@ -302,6 +306,9 @@ constexpr std::array<std::string_view, 34> bad{
     "2014-9-27T12",
     "2014-09-27Z",
     "2014-09-2x",
+    "27-09-14",
+    "1-1-1",
+    "14-09-27T10:15",
     "2014-009-27",
     "2014-09-027",
     "2014--09-27",
