@@ -346,6 +346,8 @@ const char* WrittenLines(Run& run, const char* next, const char* end) {
     return next;
   }
   const bool formatted = !run.input.formats.empty();  // by a plain input format
+  const bool stampable = DayStampable(run.stamps);
+  const std::size_t room = stampable ? std::max(run.bound, stampsize) : run.bound;
   char* block = run.block.data();
   std::size_t size = run.size;
   WrittenDay read;
@@ -368,15 +370,18 @@ const char* WrittenLines(Run& run, const char* next, const char* end) {
                                                   run.reform, read, run.reason) == Written::date)) {
       break;
     }
-    if (capacity - size < run.bound) {
+    if (capacity - size < room) {
       run.size = size;
       Hand(run);
       size = 0;
     }
     const QuickDate& date = read.date;
+    char* const at = block + size;
     size = static_cast<std::size_t>(
-        WriteFields(block + size, run.format, run.slots,
-                    GregorianFields(run.format, date.year, date.month, date.day, date.week)) -
+        (stampable ? WriteStampedDay(at, run.stamps, date.year, date.month, date.day, date.week)
+                   : WriteFields(
+                         at, run.format, run.slots,
+                         GregorianFields(run.format, date.year, date.month, date.day, date.week))) -
         block);
     ++run.number;
     next = feed + 1;

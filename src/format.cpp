@@ -784,6 +784,31 @@ Answered WriteCommonLines(char* at, const char* limit, const Format& format, con
   }
 }
 
+char* WriteStampedDay(char* at, const Stamps& stamps, std::uint32_t year, std::uint32_t month,
+                      std::uint32_t day, std::uint32_t week) {
+  std::memcpy(at, stamps.lines[week].data(), stampsize);
+  const auto& offsets = stamps.offsets[week];
+  // In the order of `stamped`: d m Y F (j G V not here).
+  const unsigned fields = stamps.fields;
+  if ((fields & 1U) != 0) {
+    Two(at + offsets[0], day);
+  }
+  if ((fields & 2U) != 0) {
+    Two(at + offsets[1], month);
+  }
+  if ((fields & 4U) != 0) {
+    Four(at + offsets[2], year);
+  }
+  if ((fields & 8U) != 0) {
+    char* const field = at + offsets[3];  // 0000-00-00 there
+    Four(field, year);
+    Two(field + 5, month);
+    Two(field + 8, day);
+  }
+  at += stamps.sizes[week];
+  return at;
+}
+
 bool WriteDay(std::streambuf& out, const Format& format, const Day& day, const Reform& reform,
               const Language& language) {
   if (format.dated && !day.real) {

@@ -195,6 +195,19 @@ struct Answered {
 Answered WriteCommonLines(char* at, const char* limit, const Format& format, const Slots& slots,
                           const Stamps& stamps, std::string_view text, const Reform& reform);
 
+// Whether WriteStampedDay can answer by `stamps`: they are usable and the
+// format has none of %j, %G and %V.
+constexpr bool DayStampable(const Stamps& stamps) {
+  return stamps.width != 0 && (stamps.fields & 0x70U) == 0;
+}
+
+// Writes the answer to the real Gregorian date year-month-day of the years
+// 0..9999, whose weekday is `week`, by `stamps` (DayStampable): the same
+// line as WriteFields writes of GregorianFields of it, from `at` on; returns
+// its end. Up to stampsize bytes from `at` on are stored.
+char* WriteStampedDay(char* at, const Stamps& stamps, std::uint32_t year, std::uint32_t month,
+                      std::uint32_t day, std::uint32_t week);
+
 // Writes `day` by `format` and a line feed to `out`, in `language`'s names.
 // False, with nothing written, when the format needs a real day and `day`
 // is an unchecked triple that names none. `out` may have failed: its own

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "common_date.h"
 #include "input_format.h"
@@ -176,8 +177,67 @@ Written Gregorian(std::uint32_t year, std::uint32_t month, std::uint32_t day, st
   return Written::date;
 }
 
+constexpr std::uint64_t clockshape = Pattern("00:00:00");
+constexpr std::uint64_t clocklimits = Limits("00:00:00");
+constexpr std::uint64_t zoneshape = Pattern("..+00:00");
+constexpr std::uint64_t zonelimits = Limits("..+00:00");
+
+// The commonest of the date-times below, in bytes at fixed places:
+// YYYY-MM-DDThh:mm:ss, a fraction or none, then nothing, 'Z' or +hh:mm
+// (-hh:mm), each field in range, of a day that GregorianDay takes into
+// `date`. False leaves the text to DateTime, which takes every text that
+// this takes as the same day.
+bool CommonDateTime(std::string_view text, const Reform& reform, QuickDate& date) {
+  std::uint32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  const std::size_t size = text.size();
+  if (size < 19 || text[10] != 'T' || !TenShape(text.data(), year, month, day)) {
+    return false;
+  }
+  const std::uint64_t clock = Eight(text.data() + 11) ^ clockshape;
+  if (!Fits(clock, clocklimits)) {
+    return false;
+  }
+  // Bytes 0, 3 and 6 of the pairs: the hour, the minute and the second.
+  const std::uint64_t pairs = clock * 10 + (clock >> 8U);
+  if ((pairs & 0xffU) > 23 || (pairs >> 24U & 0xffU) > 59 || (pairs >> 48U & 0xffU) > 60) {
+    return false;
+  }
+  std::size_t at = 19;
+  if (at + 1 < size && (text[at] == '.' || text[at] == ',') && Digit(text[at + 1])) {
+    at += 2;
+    while (at < size && Digit(text[at])) {
+      ++at;
+    }
+  }
+  if (at + 1 == size) {
+    if (text[at] != 'Z') {
+      return false;
+    }
+  } else if (at != size) {
+    // +hh:mm: the last six of the eight bytes at the end (the sign's byte
+    // and the two before it masked out of the pattern).
+    const std::uint64_t offset =
+        (Eight(text.data() + size - 8) ^ zoneshape) & ~std::uint64_t{0xffffff};
+    if (at + 6 != size || (text[at] != '+' && text[at] != '-') || !Fits(offset, zonelimits)) {
+      return false;
+    }
+    // Bytes 3 and 6 of the pairs: the hours and the minutes.
+    const std::uint64_t zonepairs = offset * 10 + (offset >> 8U);
+    if ((zonepairs >> 24U & 0xffU) > 23 || (zonepairs >> 48U & 0xffU) > 59) {
+      return false;
+    }
+  }
+  return month >= 1 && month <= 12 &&
+         Gregorian(year, month, day, -1, reform, date) == Written::date;
+}
+
 // YYYY-MM-DD, then 'T' or blanks, a time and a zone.
 Written DateTime(std::string_view text, const Reform& reform, WrittenDay& read, std::string& why) {
+  if (CommonDateTime(text, reform, read.date)) {
+    return Written::date;
+  }
   // The reader's ISO word: the run of digits, '-' and 'W' at the start.
   for (std::size_t i = 0; i < 10; ++i) {
     if (!Digit(text[i]) && text[i] != '-' && text[i] != 'W') {
@@ -476,6 +536,51 @@ Written ReadWritten(std::string_view text, const WrittenNames& names, const Refo
   return Named(text, names, reform, read);
 }
 
+namespace {
+
+// Where a number of `field` goes among the year, the month and the day.
+constexpr std::size_t ValueOf(char field) { return field == 'Y' ? 0 : field == 'm' ? 1 : 2; }
+
+// A plain format's commonest layout, the day and the month (in either
+// order) of two digits each, a byte between them and after them, then the
+// year of any number of digits (%d/%m/%Y, %m/%d/%Y, %d.%m.%Y), on a text of
+// ten bytes: read at fixed places into `values` (year, month, day). False
+// leaves the text to ReadPlainDay's pass, which reads every text that this
+// reads as the same numbers.
+bool TenLayout(std::string_view text, const InputFormat& format,
+               std::array<std::int64_t, 3>& values) {
+  const auto& pieces = format.pieces;
+  const auto twodigits = [](const InputPiece& piece) {
+    return (piece.field == 'd' || piece.field == 'e' || piece.field == 'm') && piece.most == 2;
+  };
+  const auto onebyte = [&format](const InputPiece& piece) {
+    return piece.field == 0 && piece.size == 1 && !Digit(format.literals[piece.start]);
+  };
+  if (text.size() != 10 || pieces.size() != 5 || !twodigits(pieces[0]) || !onebyte(pieces[1]) ||
+      !twodigits(pieces[2]) || !onebyte(pieces[3]) || pieces[4].field != 'Y' ||
+      pieces[4].most != 0 || !Digit(text[0]) || !Digit(text[1])) {
+    return false;
+  }
+  // Bytes 2..9: the two literal bytes in place of the pattern's dots.
+  const auto literal = [&format](const InputPiece& piece) {
+    return std::uint64_t{static_cast<unsigned char>(format.literals[piece.start])};
+  };
+  const std::uint64_t shape = (Pattern(".00.0000") & ~std::uint64_t{0xff0000ffU}) |
+                              literal(pieces[1]) | literal(pieces[3]) << 24U;
+  const std::uint64_t x = Eight(text.data() + 2) ^ shape;
+  if (!Fits(x, Limits(".00.0000"))) {
+    return false;
+  }
+  // Byte 1 of the pairs: the second number; bytes 4 and 6: the year's halves.
+  const std::uint64_t pairs = x * 10 + (x >> 8U);
+  values.at(ValueOf(pieces[0].field)) = (text[0] - '0') * 10 + (text[1] - '0');
+  values.at(ValueOf(pieces[2].field)) = static_cast<std::int64_t>(pairs >> 8U & 0xffU);
+  values[0] = static_cast<std::int64_t>((pairs >> 32U & 0xffU) * 100 + (pairs >> 48U & 0xffU));
+  return true;
+}
+
+}  // namespace
+
 bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Reform& reform,
                   QuickDate& date) {
   if (formats.formats.empty() || !formats.formats[0].plain) {
@@ -485,7 +590,11 @@ bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Refo
   std::array<std::int64_t, 3> values{};  // year, month, day
   const char* next = text.data();
   const char* end = text.data() + text.size();
-  for (const InputPiece& piece : format.pieces) {
+  const bool ten = TenLayout(text, format, values);
+  if (ten) {
+    next = end;
+  }
+  for (const InputPiece& piece : ten ? std::span<const InputPiece>() : std::span(format.pieces)) {
     if (piece.field == ' ' || piece.padded) {
       while (next < end && IsBlank(*next)) {
         ++next;
@@ -512,7 +621,7 @@ bool ReadPlainDay(std::string_view text, const InputFormats& formats, const Refo
       if (next == start || next - start > 9) {
         return false;
       }
-      values.at(piece.field == 'Y' ? 0 : piece.field == 'm' ? 1 : 2) = value;
+      values.at(ValueOf(piece.field)) = value;
     }
   }
   const auto at = static_cast<std::size_t>(next - text.data());

@@ -502,6 +502,25 @@ void CheckFormat(std::string_view input) {
                         [](char c) { return c == '\x5a'; }));
     }
   }
+  // The stamped answer to a Gregorian date, where the format has one, is
+  // the line that the format's pieces write.
+  const Stamps stamps = MakeStamps(format, slots);
+  if (!DayStampable(stamps)) {
+    return;
+  }
+  for (const std::array<std::uint32_t, 3> date :
+       {std::array<std::uint32_t, 3>{2014, 9, 27}, {0, 1, 1}, {9999, 12, 31}, {1600, 2, 29}}) {
+    const auto [year, month, day] = date;
+    const auto week = static_cast<std::uint32_t>(Weekday(
+        DaysFromGregorian(year, static_cast<std::int32_t>(month), static_cast<std::int32_t>(day))));
+    std::vector<char> pieces(LineBound(format));
+    std::vector<char> copied(std::max(LineBound(format), stampsize));
+    const char* end =
+        WriteFields(pieces.data(), format, slots, GregorianFields(format, year, month, day, week));
+    const char* stampend = WriteStampedDay(copied.data(), stamps, year, month, day, week);
+    Check(std::string_view(pieces.data(), static_cast<std::size_t>(end - pieces.data())) ==
+          std::string_view(copied.data(), static_cast<std::size_t>(stampend - copied.data())));
+  }
 }
 
 // The reader against the second reading, and the quick path against both.
